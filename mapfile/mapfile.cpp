@@ -1,0 +1,123 @@
+// mapfile.cpp -- map file path, reading and writing.
+#include "mapfile/mapfile.h"
+
+#include <string>
+
+#include "platform/app.h"
+#include "platform/bank.h"
+#include "shell/grids.h"
+
+int world = 1;
+int stage = 1;
+
+namespace {
+
+constexpr int HEADERBYTES = 1024;
+constexpr int SAVEBUFFERBYTES = 1000000;
+
+// Visits the cells of the used extent in file order: x outer, z inner, with W taken once and H
+// at the start of each column. Cells outside the grid keep their place in the file but are
+// neither read into nor written from a grid.
+template <typename Visit>
+int eachcell(int offset, int size, Visit visit) {
+  int w = MAPWIDTH;
+  for (int x = 0; x < w; x++) {
+    int h = MAPHEIGHT;
+    for (int z = 0; z < h; z++) {
+      visit(x, z, offset, incell(x, z));
+      offset += size;
+    }
+  }
+  return offset;
+}
+
+template <typename Cell>
+int readshorts(const std::shared_ptr<TBank>& bank, int offset, Cell (&grid)[GRIDWIDTH][GRIDHEIGHT]) {
+  return eachcell(offset, 2, [&](int x, int z, int at, bool inside) {
+    if (inside) grid[x][z] = static_cast<Cell>(bank->PeekShort(at) & 0xFFFF);
+  });
+}
+
+template <typename Cell>
+int readbytes(const std::shared_ptr<TBank>& bank, int offset, Cell (&grid)[GRIDWIDTH][GRIDHEIGHT]) {
+  return eachcell(offset, 1, [&](int x, int z, int at, bool inside) {
+    if (inside) grid[x][z] = static_cast<Cell>(bank->PeekByte(at) & 0xFF);
+  });
+}
+
+template <typename Cell>
+int writeshorts(const std::shared_ptr<TBank>& bank, int offset,
+                const Cell (&grid)[GRIDWIDTH][GRIDHEIGHT]) {
+  return eachcell(offset, 2, [&](int x, int z, int at, bool inside) {
+    bank->PokeShort(at, inside ? grid[x][z] : 0);
+  });
+}
+
+template <typename Cell>
+int writebytes(const std::shared_ptr<TBank>& bank, int offset,
+               const Cell (&grid)[GRIDWIDTH][GRIDHEIGHT]) {
+  return eachcell(offset, 1, [&](int x, int z, int at, bool inside) {
+    bank->PokeByte(at, inside ? grid[x][z] : 0);
+  });
+}
+
+[[noreturn]] void badmap(const std::string& path, const std::string& why) {
+  RuntimeError(path + ": " + why + "\n");
+}
+
+}  // namespace
+
+std::string mappath() {
+  return "maps/" + std::to_string(world) + "/map" + std::to_string(stage) + ".map";
+}
+
+long long mapblockbytes(int w, int h) {
+  if (w <= 0 || h <= 0) return 0;
+  return 6LL * w * h;
+}
+
+int readtiles(const std::shared_ptr<TBank>& bank, int offset) { return readshorts(bank, offset, map); }
+int readheights(const std::shared_ptr<TBank>& bank, int offset) { return readbytes(bank, offset, height); }
+int readfronts(const std::shared_ptr<TBank>& bank, int offset) { return readshorts(bank, offset, front); }
+int readprops(const std::shared_ptr<TBank>& bank, int offset) { return readbytes(bank, offset, blocked); }
+
+int writetiles(const std::shared_ptr<TBank>& bank, int offset) { return writeshorts(bank, offset, map); }
+int writeheights(const std::shared_ptr<TBank>& bank, int offset) { return writebytes(bank, offset, height); }
+int writefronts(const std::shared_ptr<TBank>& bank, int offset) { return writeshorts(bank, offset, front); }
+int writeprops(const std::shared_ptr<TBank>& bank, int offset) { return writebytes(bank, offset, blocked); }
+
+void loadmap() {
+  std::string path = mappath();
+  std::shared_ptr<TBank> bank = LoadBank(path);
+  if (!bank) badmap(path, LoadError());
+  if (bank->Size() < 8) {
+    badmap(path, "too short for the map header: " + std::to_string(bank->Size()) + " bytes");
+  }
+  int w = bank->PeekInt(0);
+  int h = bank->PeekInt(4);
+  if (w > GRIDWIDTH) badmap(path, "width " + std::to_string(w) + " is above 250");
+  if (h > GRIDHEIGHT) badmap(path, "height " + std::to_string(h) + " is above 12");
+  long long needed = HEADERBYTES + mapblockbytes(w, h);
+  if (bank->Size() < needed) {
+    badmap(path, "too short: " + std::to_string(bank->Size()) + " bytes, a " + std::to_string(w) +
+                     " x " + std::to_string(h) + " level needs " + std::to_string(needed));
+  }
+  MAPWIDTH = w;
+  MAPHEIGHT = h;
+  int offset = readtiles(bank, HEADERBYTES);
+  offset = readheights(bank, offset);
+  offset = readfronts(bank, offset);
+  readprops(bank, offset);
+}
+
+void savemap() {
+  std::shared_ptr<TBank> bank = TBank::Create(SAVEBUFFERBYTES);
+  bank->PokeInt(0, MAPWIDTH);
+  bank->PokeInt(4, MAPHEIGHT);
+  int offset = writetiles(bank, HEADERBYTES);
+  offset = writeheights(bank, offset);
+  offset = writefronts(bank, offset);
+  offset = writeprops(bank, offset);
+  ResizeBank(bank, offset + 1);
+  if (SaveBank(bank, mappath()) == 0) RuntimeError("Couldn't write the map!");
+}

@@ -1,0 +1,46 @@
+// mapfile.h -- the map file: its reader loadmap, its writer savemap and their block readers and
+// writers.
+//
+// Layout, little-endian: W (int32) at 0, H (int32) at 4, 1016 reserved bytes, then from byte
+// 1024 four blocks of W x H cells each, column by column (z fastest): tiles (uint16, map),
+// heights (uint8, height), fronts (uint16, front), props (uint8, blocked); then one spare byte.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class TBank;
+
+// World and stage of the level in the path; both 1.
+extern int world;
+extern int stage;
+
+// "maps/" + world + "/map" + stage + ".map".
+std::string mappath();
+
+// Size of the blocks of a W x H level in bytes: 6 x W x H, or 0 when W or H is 0 or less.
+long long mapblockbytes(int w, int h);
+
+// Reads the map file into MAPWIDTH, MAPHEIGHT and the cells x < W, z < H of map, height, front
+// and blocked. A file that is missing or unreadable, shorter than its blocks, or whose W is
+// above 250 or H above 12 ends the program with a line naming the file and the fault (exit
+// status 255), before any grid or extent is changed.
+void loadmap();
+
+// Writes MAPWIDTH, MAPHEIGHT and the cells inside them back to the map file, replacing it. When
+// the file cannot be created: "Couldn't write the map!" and exit status 255.
+void savemap();
+
+// Block readers: fill one grid from bank at offset for the extent MAPWIDTH x MAPHEIGHT and give
+// the offset after the block.
+int readtiles(const std::shared_ptr<TBank>& bank, int offset);
+int readheights(const std::shared_ptr<TBank>& bank, int offset);
+int readfronts(const std::shared_ptr<TBank>& bank, int offset);
+int readprops(const std::shared_ptr<TBank>& bank, int offset);
+
+// Block writers: store one grid's cells inside MAPWIDTH x MAPHEIGHT into bank at offset and give
+// the offset after the block.
+int writetiles(const std::shared_ptr<TBank>& bank, int offset);
+int writeheights(const std::shared_ptr<TBank>& bank, int offset);
+int writefronts(const std::shared_ptr<TBank>& bank, int offset);
+int writeprops(const std::shared_ptr<TBank>& bank, int offset);

@@ -1,0 +1,19 @@
+// app.h -- program entry and exit: the application stub, End and RuntimeError.
+#pragma once
+
+#include <string>
+
+// The C entry's work: makes the folder holding the executable the working directory, then calls
+// gamemain once. Returns the process's exit status (0 when gamemain returns).
+int RunApplication(int argc, char** argv, int (*gamemain)());
+
+// Ends the process with exit status 0; exit handlers (closing the display) run.
+[[noreturn]] void End();
+
+// Writes message to standard error exactly as given (no line end added) and exits with status 255.
+[[noreturn]] void RuntimeError(const std::string& message);
+
+// Why the last LoadBank, LoadImage, LoadAnimImage or LoadSound gave null, in a few words
+// ("file is missing", "not a PNG picture", ...), for the caller's error message.
+const std::string& LoadError();
+void SetLoadError(const std::string& why);

@@ -1,0 +1,90 @@
+// backend.h -- the seam between the platform layer and the system it runs on.
+//
+// A backend opens and closes displays, presents frames, hands over pending system events, keeps
+// the clock and opens the audio device. The rules built on top (input counting, the mixer, byte
+// buffers, pictures) live above this seam and are the same for every backend. The game uses the
+// SDL2 backend (platform/sdl/); tests and benchmarks use the headless one (platform/headless/).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct TImage;
+struct TSound;
+struct TChannel;
+
+enum class InputEventType {
+  KeyDown,          // code: key code; repeat: set for auto-repeat
+  KeyUp,            // code: key code
+  MouseMove,        // x, y: pointer position in display pixels
+  MouseButtonDown,  // code: button 1 left, 2 right, 3 middle
+  MouseButtonUp,
+  FocusLost,  // the display lost or regained the keyboard focus: all input state is cleared
+  FocusGained,
+};
+
+struct InputEvent {
+  InputEventType type = InputEventType::KeyDown;
+  int code = 0;
+  bool repeat = false;
+  int x = 0;
+  int y = 0;
+};
+
+struct DisplayMode {
+  int width = 0;
+  int height = 0;
+  int depth = 0;  // 0: a window; otherwise full screen
+  int hz = 0;
+  int flags = 0;  // GRAPHICS_BACKBUFFER, GRAPHICS_DEPTHBUFFER
+  bool opengl = false;  // a plain OpenGL display rather than a picture display
+};
+
+// Fills frames of interleaved 16-bit stereo samples at 44100 Hz. Called on the audio thread.
+class AudioSource {
+ public:
+  virtual ~AudioSource() = default;
+  virtual void Mix(int16_t* out, int frames) = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Opens a display (any open one has been closed first). False when none can be opened.
+  virtual bool OpenDisplay(const DisplayMode& mode) = 0;
+  // Closes the open display and restores the desktop's mode.
+  virtual void CloseDisplay() = 0;
+  // Shows the back buffer: sync 1 at the vertical blank, -1 paced to the refresh rate.
+  virtual void Present(int sync) = 0;
+  // Appends every pending system event to out.
+  virtual void TakeEvents(std::vector<InputEvent>& out) = 0;
+  virtual void SetPointerVisible(bool visible) = 0;
+
+  // Picture display drawing: clear to a colour; draw a cell of an image at its own size with
+  // its top-left corner at (x, y), tinted by (r, g, b), mask blended (alpha below 0.5 not drawn).
+  virtual void ClearPicture(int r, int g, int b) = 0;
+  virtual void DrawPicture(const TImage& image, int frame, float x, float y, int r, int g,
+                           int b) = 0;
+
+  // Milliseconds since some fixed point, and a sleep.
+  virtual uint32_t Millis() = 0;
+  virtual void Sleep(int ms) = 0;
+
+  // Starts pulling audio from source at 44100 Hz, 16-bit stereo. False when no device opens;
+  // the sound layer then plays into silence.
+  virtual bool OpenAudio(AudioSource* source) = 0;
+  virtual void CloseAudio() = 0;
+
+  // Told of every PlaySound request (the headless backend records them for tests).
+  virtual void SoundRequested(const TSound* sound, const TChannel* channel) {
+    (void)sound;
+    (void)channel;
+  }
+};
+
+// Makes backend the one every platform operation goes through. Until one is installed, a null
+// backend serves: no display opens, no events arrive, no audio device opens.
+void InstallBackend(std::unique_ptr<Backend> backend);
+Backend& CurrentBackend();

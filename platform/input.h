@@ -1,0 +1,38 @@
+// input.h -- keyboard and mouse queries. Every query first takes the backend's pending events.
+#pragma once
+
+// Key codes.
+constexpr int KEY_ESCAPE = 27;
+constexpr int KEY_SPACE = 32;
+constexpr int KEY_LEFT = 37;
+constexpr int KEY_UP = 38;
+constexpr int KEY_RIGHT = 39;
+constexpr int KEY_DOWN = 40;
+constexpr int KEY_0 = 48;
+constexpr int KEY_E = 69;
+constexpr int KEY_T = 84;
+constexpr int KEY_LSHIFT = 160;
+constexpr int KEY_LCONTROL = 162;
+constexpr int KEY_COUNT = 256;
+
+// Presses of key since it was last asked (or since input state was last cleared); resets the
+// count. Auto-repeat does not count. A key held since before the state was cleared counts as up
+// until it is released and pressed again.
+int KeyHit(int key);
+
+// 1 while key is held, else 0.
+int KeyDown(int key);
+
+// Pointer position in display pixels from the top-left corner.
+int MouseX();
+int MouseY();
+
+// 1 while button (1 left, 2 right, 3 middle) is held, else 0.
+int MouseDown(int button);
+
+// Platform-internal: takes all pending events into the input state.
+void PollInput();
+
+// Platform-internal: takes the pending events without counting them, then clears all key and
+// mouse state (on every display open and close).
+void ResetInput();

@@ -1,0 +1,2 @@
+# Sounds and channels.
+target_sources(platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/sound.cpp)

@@ -1,0 +1,59 @@
+// system.cpp -- time, chance and trace output.
+#include "platform/system.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/backend.h"
+
+namespace {
+
+// xorshift64*: small, fast and the same on every machine.
+uint64_t rnd_state = 0x9E3779B97F4A7C15ull;
+
+uint64_t NextRandom() {
+  rnd_state ^= rnd_state >> 12;
+  rnd_state ^= rnd_state << 25;
+  rnd_state ^= rnd_state >> 27;
+  return rnd_state * 0x2545F4914F6CDD1Dull;
+}
+
+}  // namespace
+
+int MilliSecs() { return static_cast<int>(CurrentBackend().Millis()); }
+
+void Delay(int ms) {
+  if (ms > 0) CurrentBackend().Sleep(ms);
+}
+
+void SeedRnd(int seed) {
+  // splitmix64 of the seed, so that nearby seeds give unrelated sequences; never zero.
+  uint64_t z = static_cast<uint64_t>(static_cast<uint32_t>(seed)) + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  rnd_state = z ? z : 0x9E3779B97F4A7C15ull;
+}
+
+int Rand(int lo, int hi) {
+  if (hi < lo) {
+    int t = lo;
+    lo = hi;
+    hi = t;
+  }
+  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;
+  // Multiply-shift keeps the draw unbiased enough for any span of an Int.
+  uint64_t r = NextRandom() >> 32;
+  return static_cast<int>(lo + static_cast<int64_t>((r * span) >> 32));
+}
+
+double Sin(double degrees) {
+  return std::sin(degrees * (M_PI / 180.0));
+}
+
+void Print(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fwrite("\r\n", 1, 2, stdout);
+  std::fflush(stdout);
+}
