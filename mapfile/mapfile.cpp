@@ -32,7 +32,8 @@ int eachcell(int offset, int size, Visit visit) {
 }
 
 template <typename Cell>
-int readshorts(const std::shared_ptr<TBank>& bank, int offset, Cell (&grid)[GRIDWIDTH][GRIDHEIGHT]) {
+int readshorts(const std::shared_ptr<TBank>& bank, int offset,
+               Cell (&grid)[GRIDWIDTH][GRIDHEIGHT]) {
   return eachcell(offset, 2, [&](int x, int z, int at, bool inside) {
     if (inside) grid[x][z] = static_cast<Cell>(bank->PeekShort(at) & 0xFFFF);
   });
@@ -76,38 +77,64 @@ long long mapblockbytes(int w, int h) {
   return 6LL * w * h;
 }
 
-int readtiles(const std::shared_ptr<TBank>& bank, int offset) { return readshorts(bank, offset, map); }
-int readheights(const std::shared_ptr<TBank>& bank, int offset) { return readbytes(bank, offset, height); }
-int readfronts(const std::shared_ptr<TBank>& bank, int offset) { return readshorts(bank, offset, front); }
-int readprops(const std::shared_ptr<TBank>& bank, int offset) { return readbytes(bank, offset, blocked); }
+int readtiles(const std::shared_ptr<TBank>& bank, int offset) {
+  return readshorts(bank, offset, map);
+}
+int readheights(const std::shared_ptr<TBank>& bank, int offset) {
+  return readbytes(bank, offset, height);
+}
+int readfronts(const std::shared_ptr<TBank>& bank, int offset) {
+  return readshorts(bank, offset, front);
+}
+int readprops(const std::shared_ptr<TBank>& bank, int offset) {
+  return readbytes(bank, offset, blocked);
+}
 
-int writetiles(const std::shared_ptr<TBank>& bank, int offset) { return writeshorts(bank, offset, map); }
-int writeheights(const std::shared_ptr<TBank>& bank, int offset) { return writebytes(bank, offset, height); }
-int writefronts(const std::shared_ptr<TBank>& bank, int offset) { return writeshorts(bank, offset, front); }
-int writeprops(const std::shared_ptr<TBank>& bank, int offset) { return writebytes(bank, offset, blocked); }
+int writetiles(const std::shared_ptr<TBank>& bank, int offset) {
+  return writeshorts(bank, offset, map);
+}
+int writeheights(const std::shared_ptr<TBank>& bank, int offset) {
+  return writebytes(bank, offset, height);
+}
+int writefronts(const std::shared_ptr<TBank>& bank, int offset) {
+  return writeshorts(bank, offset, front);
+}
+int writeprops(const std::shared_ptr<TBank>& bank, int offset) {
+  return writebytes(bank, offset, blocked);
+}
+
+std::string mapfault(const std::shared_ptr<TBank>& bank) {
+  if (bank->Size() < 8) {
+    return "too short for the map header: " + std::to_string(bank->Size()) + " bytes";
+  }
+  int w = bank->PeekInt(0);
+  int h = bank->PeekInt(4);
+  if (w > GRIDWIDTH) return "width " + std::to_string(w) + " is above 250";
+  if (h > GRIDHEIGHT) return "height " + std::to_string(h) + " is above 12";
+  long long needed = HEADERBYTES + mapblockbytes(w, h);
+  if (bank->Size() < needed) {
+    return "too short: " + std::to_string(bank->Size()) + " bytes, a " + std::to_string(w) + " x " +
+           std::to_string(h) + " level needs " + std::to_string(needed);
+  }
+  return "";
+}
+
+void readmap(const std::shared_ptr<TBank>& bank) {
+  MAPWIDTH = bank->PeekInt(0);
+  MAPHEIGHT = bank->PeekInt(4);
+  int offset = readtiles(bank, HEADERBYTES);
+  offset = readheights(bank, offset);
+  offset = readfronts(bank, offset);
+  readprops(bank, offset);
+}
 
 void loadmap() {
   std::string path = mappath();
   std::shared_ptr<TBank> bank = LoadBank(path);
   if (!bank) badmap(path, LoadError());
-  if (bank->Size() < 8) {
-    badmap(path, "too short for the map header: " + std::to_string(bank->Size()) + " bytes");
-  }
-  int w = bank->PeekInt(0);
-  int h = bank->PeekInt(4);
-  if (w > GRIDWIDTH) badmap(path, "width " + std::to_string(w) + " is above 250");
-  if (h > GRIDHEIGHT) badmap(path, "height " + std::to_string(h) + " is above 12");
-  long long needed = HEADERBYTES + mapblockbytes(w, h);
-  if (bank->Size() < needed) {
-    badmap(path, "too short: " + std::to_string(bank->Size()) + " bytes, a " + std::to_string(w) +
-                     " x " + std::to_string(h) + " level needs " + std::to_string(needed));
-  }
-  MAPWIDTH = w;
-  MAPHEIGHT = h;
-  int offset = readtiles(bank, HEADERBYTES);
-  offset = readheights(bank, offset);
-  offset = readfronts(bank, offset);
-  readprops(bank, offset);
+  std::string fault = mapfault(bank);
+  if (!fault.empty()) badmap(path, fault);
+  readmap(bank);
 }
 
 void savemap() {

@@ -27,6 +27,13 @@ long long mapblockbytes(int w, int h);
 // status 255), before any grid or extent is changed.
 void loadmap();
 
+// What keeps bank from loading as a map file ("" when nothing does): shorter than its header or
+// its blocks, W above 250 or H above 12. W or H of 0 or less is a level without cells.
+std::string mapfault(const std::shared_ptr<TBank>& bank);
+
+// Sets MAPWIDTH, MAPHEIGHT and the cells of the four level grids from a bank mapfault passed.
+void readmap(const std::shared_ptr<TBank>& bank);
+
 // Writes MAPWIDTH, MAPHEIGHT and the cells inside them back to the map file, replacing it. When
 // the file cannot be created: "Couldn't write the map!" and exit status 255.
 void savemap();

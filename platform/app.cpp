@@ -47,6 +47,10 @@ void RuntimeError(const std::string& message) {
   std::exit(255);
 }
 
-const std::string& LoadError() { return load_error; }
+const std::string& LoadError() {
+  return load_error;
+}
 
-void SetLoadError(const std::string& why) { load_error = why; }
+void SetLoadError(const std::string& why) {
+  load_error = why;
+}

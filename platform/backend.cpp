@@ -36,4 +36,6 @@ void InstallBackend(std::unique_ptr<Backend> backend) {
   Installed() = backend ? std::move(backend) : std::make_unique<NullBackend>();
 }
 
-Backend& CurrentBackend() { return *Installed(); }
+Backend& CurrentBackend() {
+  return *Installed();
+}

@@ -37,7 +37,7 @@ struct DisplayMode {
   int height = 0;
   int depth = 0;  // 0: a window; otherwise full screen
   int hz = 0;
-  int flags = 0;  // GRAPHICS_BACKBUFFER, GRAPHICS_DEPTHBUFFER
+  int flags = 0;        // GRAPHICS_BACKBUFFER, GRAPHICS_DEPTHBUFFER
   bool opengl = false;  // a plain OpenGL display rather than a picture display
 };
 

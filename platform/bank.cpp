@@ -20,7 +20,9 @@ bool TBank::Inside(int offset, int length) const {
   return offset >= 0 && static_cast<size_t>(offset) + static_cast<size_t>(length) <= bytes_.size();
 }
 
-int TBank::PeekByte(int offset) const { return Inside(offset, 1) ? bytes_[offset] : 0; }
+int TBank::PeekByte(int offset) const {
+  return Inside(offset, 1) ? bytes_[offset] : 0;
+}
 
 int TBank::PeekShort(int offset) const {
   if (!Inside(offset, 2)) return 0;
@@ -29,7 +31,8 @@ int TBank::PeekShort(int offset) const {
 
 int TBank::PeekInt(int offset) const {
   if (!Inside(offset, 4)) return 0;
-  uint32_t v = static_cast<uint32_t>(bytes_[offset]) | static_cast<uint32_t>(bytes_[offset + 1]) << 8 |
+  uint32_t v = static_cast<uint32_t>(bytes_[offset]) |
+               static_cast<uint32_t>(bytes_[offset + 1]) << 8 |
                static_cast<uint32_t>(bytes_[offset + 2]) << 16 |
                static_cast<uint32_t>(bytes_[offset + 3]) << 24;
   return static_cast<int>(v);
@@ -51,7 +54,9 @@ void TBank::PokeInt(int offset, int value) {
   for (int i = 0; i < 4; i++) bytes_[offset + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-void TBank::Resize(int size) { bytes_.resize(size > 0 ? static_cast<size_t>(size) : 0); }
+void TBank::Resize(int size) {
+  bytes_.resize(size > 0 ? static_cast<size_t>(size) : 0);
+}
 
 std::shared_ptr<TBank> LoadBank(const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "rb");
@@ -63,7 +68,8 @@ std::shared_ptr<TBank> LoadBank(const std::string& path) {
   std::vector<uint8_t> bytes;
   uint8_t chunk[65536];
   size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + n);
   bool failed = std::ferror(f) != 0;
   std::fclose(f);
   if (failed || bytes.size() > 0x7FFFFFFF) {
@@ -75,7 +81,9 @@ std::shared_ptr<TBank> LoadBank(const std::string& path) {
   return bank;
 }
 
-void ResizeBank(const std::shared_ptr<TBank>& bank, int size) { bank->Resize(size); }
+void ResizeBank(const std::shared_ptr<TBank>& bank, int size) {
+  bank->Resize(size);
+}
 
 namespace {
 

@@ -25,8 +25,12 @@ DisplayState display;
 
 }  // namespace
 
-TGraphicsDriver* PictureDriver() { return &picture_driver; }
-TGraphicsDriver* GLDriver() { return &gl_driver; }
+TGraphicsDriver* PictureDriver() {
+  return &picture_driver;
+}
+TGraphicsDriver* GLDriver() {
+  return &gl_driver;
+}
 
 void SetGraphicsDriver(TGraphicsDriver* driver, int defaultflags) {
   display.driver = driver ? driver : &picture_driver;
@@ -73,8 +77,12 @@ void Flip(int sync) {
   if (display.open) CurrentBackend().Present(sync);
 }
 
-int GraphicsWidth() { return display.width; }
-int GraphicsHeight() { return display.height; }
+int GraphicsWidth() {
+  return display.width;
+}
+int GraphicsHeight() {
+  return display.height;
+}
 
 void HideMouse() {
   display.pointer_hidden = true;

@@ -20,8 +20,12 @@ int mouse_x = 0;
 int mouse_y = 0;
 std::vector<InputEvent> pending;
 
-bool IsKey(int code) { return code >= 0 && code < KEY_COUNT; }
-bool IsButton(int code) { return code >= 1 && code < BUTTON_COUNT; }
+bool IsKey(int code) {
+  return code >= 0 && code < KEY_COUNT;
+}
+bool IsButton(int code) {
+  return code >= 1 && code < BUTTON_COUNT;
+}
 
 void Apply(const InputEvent& e) {
   switch (e.type) {

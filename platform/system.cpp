@@ -21,7 +21,9 @@ uint64_t NextRandom() {
 
 }  // namespace
 
-int MilliSecs() { return static_cast<int>(CurrentBackend().Millis()); }
+int MilliSecs() {
+  return static_cast<int>(CurrentBackend().Millis());
+}
 
 void Delay(int ms) {
   if (ms > 0) CurrentBackend().Sleep(ms);

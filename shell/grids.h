@@ -20,7 +20,7 @@ constexpr int CELLSIZE = 64;
 constexpr int TILECOUNT = 256;
 
 // map values with rules of their own.
-constexpr int CHANGETILE = 49;    // becomes CHANGEDTILE at the first ordinary bounce on it
+constexpr int CHANGETILE = 49;  // becomes CHANGEDTILE at the first ordinary bounce on it
 constexpr int CHANGEDTILE = 50;
 constexpr int CRUMBLETILE = 209;  // sinks once touched, then crumbles away
 constexpr int ORBTILE = 232;      // carries an orb until taken
@@ -63,8 +63,8 @@ int setmapat(int value, int x, int z);
 int setstateat(int value, int x, int z);
 
 // Start-up's shared objects, each created once and held until the process ends.
-extern std::shared_ptr<TImage> tiles;  // the tile sheet: 256 cells of 64 x 64, masked
-extern int tiles_tex[TILECOUNT];       // the OpenGL texture of each cell
-extern std::shared_ptr<TSound> fx[8];  // the sound effects
+extern std::shared_ptr<TImage> tiles;     // the tile sheet: 256 cells of 64 x 64, masked
+extern int tiles_tex[TILECOUNT];          // the OpenGL texture of each cell
+extern std::shared_ptr<TSound> fx[8];     // the sound effects
 extern std::shared_ptr<TChannel> ballc;   // the ball's sounds, volume 0.15
 extern std::shared_ptr<TChannel> bonusc;  // the event sounds, volume 0.3

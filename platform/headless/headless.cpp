@@ -62,8 +62,7 @@ void HeadlessBackend::TakeEvents(std::vector<InputEvent>& out) {
   script_.erase(script_.begin(), end);
 }
 
-void HeadlessBackend::DrawPicture(const TImage& image, int frame, float x, float y, int, int,
-                                  int) {
+void HeadlessBackend::DrawPicture(const TImage& image, int frame, float x, float y, int, int, int) {
   pictures.push_back(PictureDraw{&image, frame, x, y, frames_});
 }
 

@@ -1,0 +1,46 @@
+// tempdir.cpp -- temporary folders and small file helpers for tests.
+#include "tests/support/tempdir.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+TempDir::TempDir(bool enter) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tiltball-test-XXXXXX").string();
+  char* made = mkdtemp(pattern.data());
+  path_ = made ? made : pattern;
+  if (enter) {
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd)) previous_ = cwd;
+    if (chdir(path_.c_str()) != 0) previous_.clear();
+  }
+}
+
+TempDir::~TempDir() {
+  if (!previous_.empty() && chdir(previous_.c_str()) != 0) {
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempDir::file(const std::string& name) const { return path_ + "/" + name; }
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::filesystem::path p(path);
+  if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+bool FileExists(const std::string& path) { return std::filesystem::exists(path); }

@@ -1,0 +1,26 @@
+// tempdir.h -- a fresh temporary folder that a test works in, removed afterwards.
+#pragma once
+
+#include <string>
+
+class TempDir {
+ public:
+  // Creates the folder; with enter set, also makes it the working directory until destroyed.
+  explicit TempDir(bool enter = true);
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  // path() + "/" + name
+  std::string file(const std::string& name) const;
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+// Writes bytes to a file (creating its folders); reads a whole file ("" when missing).
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
