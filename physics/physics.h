@@ -15,16 +15,19 @@ extern float ballxv, ballyv, ballzv;
 extern int falling;
 // Orbs taken in this attempt; 0 at each resetlevel.
 extern int orbs;
-// The view's scroll along x (its left edge in world x); 0 at each resetlevel.
+// The view's scroll along x (its left edge in world x); the world drawing advances it each frame.
+// 0 at each resetlevel.
 extern float mapx;
 
 // Floor bounce with steering kicks, crumbling tiles, fall-through and the changing tile.
 void floorbounce();
 // Scales the velocities for the sub-steps, then takes the orb under the ball.
 void pickorbs();
-// 130 sub-steps of wall collision and motion.
+// 130 sub-steps of wall collision and motion; a probe outside the grid finds no wall. Prints a
+// trace line and plays a wall sound on ballc at each response.
 void moveball();
-// Velocities back to full scale, death test, steering, friction and gravity.
+// Velocities back to full scale, death test (restarting the attempt in the same frame),
+// steering, friction and gravity.
 void updateball();
 // Starts a new attempt: ball, scroll, orbs, state and timer grids, falling. Gives 0.
 int resetlevel();

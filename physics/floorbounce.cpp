@@ -1,0 +1,50 @@
+// floorbounce.cpp -- the floor bounce: steering kicks, crumbling tiles, fall-through, the
+// changing tile.
+#include "physics/physics.h"
+#include "physics/probe.h"
+#include "platform/input.h"
+#include "platform/sound.h"
+#include "shell/grids.h"
+
+namespace {
+
+constexpr double CRUMBLEREACH = 12.0;  // the four outer points around the centre
+constexpr float BOUNCE = 0.99f;
+constexpr float KICK = 2.2f;
+
+// The centre and the four points 12 units around it along x and z all lie on crumbling tiles.
+bool oncrumble(int x, int z) {
+  return mapat(x, z) == CRUMBLETILE && mapat(probe(ballx, -CRUMBLEREACH), z) == CRUMBLETILE &&
+         mapat(probe(ballx, CRUMBLEREACH), z) == CRUMBLETILE &&
+         mapat(x, probe(ballz, -CRUMBLEREACH)) == CRUMBLETILE &&
+         mapat(x, probe(ballz, CRUMBLEREACH)) == CRUMBLETILE;
+}
+
+}  // namespace
+
+void floorbounce() {
+  if (!(bally < FLOORY)) return;
+  if (!(ballyv < 0.0f)) return;
+  if (falling != 0) return;
+
+  int x = probe(ballx, 0.0), z = probe(ballz, 0.0);
+  if (oncrumble(x, z)) {
+    if (stateat(x, z) == UNTOUCHED) {
+      setstateat(TOUCHED, x, z);
+      ballyv = -ballyv * BOUNCE;
+      PlaySound(fx[0], bonusc);
+    } else {
+      PlaySound(fx[1], bonusc);
+      falling = 1;
+    }
+    return;
+  }
+
+  if (mapat(x, z) == CHANGETILE) setmapat(CHANGEDTILE, x, z);
+  ballyv = -ballyv * BOUNCE;
+  PlaySound(fx[5], ballc);
+  if (KeyDown(KEY_LEFT)) ballxv = ballxv - KICK;
+  if (KeyDown(KEY_RIGHT)) ballxv = ballxv + KICK;
+  if (KeyDown(KEY_UP)) ballzv = ballzv - KICK;
+  if (KeyDown(KEY_DOWN)) ballzv = ballzv + KICK;
+}

@@ -1,0 +1,40 @@
+// updateball.cpp -- velocities back to full scale, the death test, steering, friction, gravity.
+#include "physics/physics.h"
+#include "platform/input.h"
+#include "platform/sound.h"
+#include "shell/grids.h"
+
+namespace {
+
+constexpr float SUBSTEPSCALE = 100.0f;
+constexpr float FALLLIMIT = -256.0f;
+constexpr float SCROLLMARGIN = 32.0f;
+constexpr float PUSH = 0.001f;
+constexpr float FRICTION = 0.99f;
+constexpr float DRAG = 0.997f;
+constexpr float GRAVITY = 0.2f;
+
+}  // namespace
+
+void updateball() {
+  ballxv = ballxv * SUBSTEPSCALE;
+  ballyv = ballyv * SUBSTEPSCALE;
+  ballzv = ballzv * SUBSTEPSCALE;
+
+  // Fallen too deep, or left behind by the view: the attempt starts again in this frame.
+  if (bally < FALLLIMIT || ballx < mapx + SCROLLMARGIN) {
+    PlaySound(fx[6], bonusc);
+    resetlevel();
+    mapx = 0.0f;
+  }
+
+  if (KeyDown(KEY_DOWN)) ballzv = ballzv + PUSH;
+  if (KeyDown(KEY_UP)) ballzv = ballzv - PUSH;
+  if (KeyDown(KEY_LEFT)) ballxv = ballxv - PUSH;
+  if (KeyDown(KEY_RIGHT)) ballxv = ballxv + PUSH;
+
+  ballxv = ballxv * FRICTION;
+  ballzv = ballzv * FRICTION;
+  ballyv = ballyv * DRAG;
+  ballyv = ballyv - GRAVITY;
+}

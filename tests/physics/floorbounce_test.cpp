@@ -1,0 +1,182 @@
+// floorbounce_test.cpp -- the floor bounce: when it acts, kicks, crumbling tiles, fall-through and
+// the changing tile.
+#include <gtest/gtest.h>
+
+#include "physics/physics.h"
+#include "platform/input.h"
+#include "shell/grids.h"
+#include "tests/physics/ballrig.h"
+
+namespace {
+
+class FloorBounce : public BallRig {
+ protected:
+  void SetUp() override {
+    BallRig::SetUp();
+    floor(1);
+  }
+  // The ball just below the floor, moving down, over (x, z).
+  void land(float x, float z) {
+    ballx = x;
+    ballz = z;
+    bally = 15.0f;
+    ballyv = -3.0f;
+  }
+};
+
+struct Condition {
+  float y, yv;
+  int falling;
+  bool bounces;
+};
+
+TEST_F(FloorBounce, ActsOnlyBelowTheFloorMovingDownAndNotFalling) {
+  const Condition cases[] = {
+      {16.0f, -1.0f, 0, false}, {15.999f, -1.0f, 0, true}, {10.0f, 0.0f, 0, false},
+      {10.0f, -0.0f, 0, false}, {10.0f, -1.0f, 1, false},
+  };
+  backend->KeyPress(0, KEY_LEFT);
+  for (const Condition& c : cases) {
+    SCOPED_TRACE(testing::Message() << "y " << c.y << " yv " << c.yv << " falling " << c.falling);
+    backend->sounds.clear();
+    resetlevel();
+    bally = c.y;
+    ballyv = c.yv;
+    falling = c.falling;
+    floorbounce();
+    auto sounds = heard();
+    if (c.bounces) {
+      EXPECT_EQ(ballyv, 1.0f * 0.99f);
+      EXPECT_EQ(ballxv, -2.2f);
+      ASSERT_EQ(sounds.size(), 1u);
+      EXPECT_EQ(sounds[0].slot, 5);
+      EXPECT_EQ(sounds[0].channel, ballc.get());
+    } else {
+      EXPECT_EQ(ballyv, c.yv);
+      EXPECT_EQ(ballxv, 0.0f);
+      EXPECT_TRUE(sounds.empty());
+    }
+    EXPECT_EQ(bally, c.y);  // the bounce never moves the ball
+  }
+}
+
+TEST_F(FloorBounce, EveryHeldKeyKicksWithEachSumStored) {
+  for (int key : {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN}) backend->KeyPress(0, key);
+  land(200.0f, 100.0f);
+  ballxv = 0.34f;
+  ballzv = 0.34f;
+  floorbounce();
+  // (0.34 - 2.2) + 2.2 in single precision; the other order gives 0x1.5c28fp-2.
+  EXPECT_EQ(ballxv, 0x1.5c28f8p-2f);
+  EXPECT_EQ(ballzv, 0x1.5c28f8p-2f);
+  EXPECT_EQ(ballyv, 3.0f * 0.99f);
+}
+
+struct Window {
+  float x, z;
+  bool crumbles;
+};
+
+// A lone crumbling cell at column 3, row 2 gives way only while all four points 12 units around
+// the centre lie on it.
+TEST_F(FloorBounce, LoneCrumblingCellGivesWayOnlyWithinTwelveOfItsEdges) {
+  const Window cases[] = {
+      {203.5f, 160.0f, false}, {204.0f, 160.0f, true},  {243.9f, 160.0f, true},
+      {244.0f, 160.0f, false}, {220.0f, 139.5f, false}, {220.0f, 140.0f, true},
+      {220.0f, 179.9f, true},  {220.0f, 180.0f, false},
+  };
+  cell(3, 2, CRUMBLETILE);
+  backend->KeyPress(0, KEY_RIGHT);
+  for (const Window& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x " << c.x << " z " << c.z);
+    backend->sounds.clear();
+    resetlevel();
+    land(c.x, c.z);
+    floorbounce();
+    auto sounds = heard();
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(ballyv, 3.0f * 0.99f);
+    if (c.crumbles) {
+      EXPECT_EQ(state[3][2], TOUCHED);
+      EXPECT_EQ(sounds[0].slot, 0);
+      EXPECT_EQ(sounds[0].channel, bonusc.get());
+      EXPECT_EQ(ballxv, 0.0f);  // no kicks at a crumble start
+    } else {
+      EXPECT_EQ(state[3][2], UNTOUCHED);
+      EXPECT_EQ(sounds[0].slot, 5);
+      EXPECT_EQ(ballxv, 2.2f);
+    }
+  }
+}
+
+TEST_F(FloorBounce, TouchedOrCrumbledTileLetsTheBallFallThrough) {
+  cell(3, 2, CRUMBLETILE);
+  backend->KeyPress(0, KEY_RIGHT);
+  for (int s : {TOUCHED, CRUMBLED}) {
+    SCOPED_TRACE(s);
+    backend->sounds.clear();
+    resetlevel();
+    state[3][2] = static_cast<uint8_t>(s);
+    land(220.0f, 160.0f);
+    floorbounce();
+    EXPECT_EQ(falling, 1);
+    EXPECT_EQ(ballyv, -3.0f);
+    EXPECT_EQ(ballxv, 0.0f);
+    EXPECT_EQ(state[3][2], s);
+    auto sounds = heard();
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].slot, 1);
+    EXPECT_EQ(sounds[0].channel, bonusc.get());
+  }
+}
+
+TEST_F(FloorBounce, OnlyTheCentreCellsStateDecidesAndChanges) {
+  for (int cx : {2, 3, 4}) cell(cx, 2, CRUMBLETILE);
+  state[2][2] = CRUMBLED;
+  land(200.0f, 160.0f);  // the left point lies in the crumbled cell
+  floorbounce();
+  EXPECT_EQ(state[3][2], TOUCHED);
+  EXPECT_EQ(state[2][2], CRUMBLED);
+  EXPECT_EQ(falling, 0);
+
+  state[3][2] = UNTOUCHED;
+  land(250.0f, 160.0f);  // the right point lies in the untouched cell beside
+  floorbounce();
+  EXPECT_EQ(state[3][2], TOUCHED);
+  EXPECT_EQ(state[4][2], UNTOUCHED);
+}
+
+TEST_F(FloorBounce, ChangingTileTurnsOnlyUnderTheCentre) {
+  cell(3, 2, CHANGETILE);
+  cell(2, 2, CHANGETILE);
+  land(200.0f, 160.0f);  // centre in column 3, left point in column 2
+  floorbounce();
+  EXPECT_EQ(map[3][2], CHANGEDTILE);
+  EXPECT_EQ(map[2][2], CHANGETILE);
+  land(200.0f, 160.0f);
+  floorbounce();
+  EXPECT_EQ(map[3][2], CHANGEDTILE);
+}
+
+// Points outside the grid find no tile; a point less than 64 before row 0 still lies in row 0.
+TEST_F(FloorBounce, PointsBeyondTheGridFindNoTile) {
+  cell(3, 0, CRUMBLETILE);
+  land(220.0f, 2.0f);
+  floorbounce();
+  EXPECT_EQ(state[3][0], TOUCHED);
+
+  state[3][0] = UNTOUCHED;
+  land(220.0f, -60.0f);  // centre in row 0, the point before it in row -1
+  floorbounce();
+  EXPECT_EQ(state[3][0], UNTOUCHED);
+  ASSERT_FALSE(heard().empty());
+  EXPECT_EQ(heard().back().slot, 5);
+
+  for (float z : {-500.0f, 770.0f}) {
+    land(220.0f, z);
+    floorbounce();
+    EXPECT_EQ(heard().back().slot, 5);
+  }
+}
+
+}  // namespace
