@@ -1,6 +1,7 @@
 // image.h -- pictures: loading (recognised by content; PNG through libpng), masking, cells.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,8 +15,8 @@ struct TPixmap {
 };
 
 // Image flags.
-constexpr int MASKEDIMAGE = 1;    // black becomes transparent in pictures without alpha
-constexpr int FILTEREDIMAGE = 2;  // smoothed when drawn scaled
+constexpr int MASKEDIMAGE = 1;      // black becomes transparent in pictures without alpha
+constexpr int FILTEREDIMAGE = 2;    // smoothed when drawn scaled
 constexpr int AUTOIMAGEFLAGS = -1;  // masked and filtered
 
 // A picture of one or more cells of equal size; pixmaps holds each cell's own copy.
@@ -26,6 +27,12 @@ struct TImage {
   std::vector<std::shared_ptr<TPixmap>> pixmaps;
 };
 
+// Pictures are recognised by their content (PNG). A picture that carries alpha (an alpha channel
+// or transparency information) keeps it; in one without, masking makes each pure black pixel
+// transparent, colouring it with the average of its non-black neighbours inside its cell.
+// A failed load gives null and leaves the reason in LoadError(): "file is missing",
+// "not a PNG picture", "damaged PNG picture (...)", "holds only N cells of WxH, M needed" ...
+
 // The picture at path as one cell; null when the file is missing or unreadable.
 std::shared_ptr<TImage> LoadImage(const std::string& path, int flags = AUTOIMAGEFLAGS);
 
@@ -34,6 +41,11 @@ std::shared_ptr<TImage> LoadImage(const std::string& path, int flags = AUTOIMAGE
 // first + count whole cells.
 std::shared_ptr<TImage> LoadAnimImage(const std::string& path, int cellwidth, int cellheight,
                                       int first, int count, int flags = AUTOIMAGEFLAGS);
+
+// LoadAnimImage's work on a whole file already held in bytes.
+std::shared_ptr<TImage> DecodeAnimImage(const uint8_t* bytes, size_t size, int cellwidth,
+                                        int cellheight, int first, int count,
+                                        int flags = AUTOIMAGEFLAGS);
 
 // Cell size of an image.
 int ImageWidth(const std::shared_ptr<TImage>& image);

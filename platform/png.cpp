@@ -1,0 +1,117 @@
+// png.cpp -- PNG decoding through libpng. libpng reports errors by jumping back to a setjmp;
+// that jump stays inside RunDecoder, whose frame holds nothing with a destructor.
+#include "platform/png.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/image.h"
+
+namespace {
+
+// Larger pictures are refused before any pixel memory is taken.
+constexpr png_uint_32 MAXSIDE = 16384;
+constexpr uint64_t MAXPIXELS = uint64_t(1) << 24;  // 64 MiB of RGBA
+
+struct Source {
+  const uint8_t* bytes;
+  size_t size;
+  size_t at;
+};
+
+// Everything the decoder fills lives here, outside RunDecoder's frame.
+struct Decoding {
+  Source source;
+  TPixmap* out;
+  std::vector<png_bytep>* rows;
+  bool alpha;
+  char message[160];
+};
+
+void ReadBytes(png_structp png, png_bytep data, size_t length) {
+  auto* source = static_cast<Source*>(png_get_io_ptr(png));
+  if (length > source->size - source->at) png_error(png, "file ends early");
+  std::memcpy(data, source->bytes + source->at, length);
+  source->at += length;
+}
+
+void OnError(png_structp png, png_const_charp message) {
+  auto* d = static_cast<Decoding*>(png_get_error_ptr(png));
+  std::snprintf(d->message, sizeof d->message, "%s", message ? message : "error");
+  png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+// Reads the picture as 8-bit RGBA into d->out. False when libpng reported an error.
+bool RunDecoder(png_structp png, png_infop info, Decoding* d) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_read_fn(png, &d->source, ReadBytes);
+  png_set_user_limits(png, MAXSIDE, MAXSIDE);
+  png_read_info(png, info);
+
+  png_uint_32 width = png_get_image_width(png, info);
+  png_uint_32 height = png_get_image_height(png, info);
+  if (uint64_t(width) * height > MAXPIXELS) png_error(png, "picture too large");
+  int type = png_get_color_type(png, info);
+  int depth = png_get_bit_depth(png, info);
+  bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  d->alpha = (type & PNG_COLOR_MASK_ALPHA) != 0 || trns;
+
+  if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (trns) png_set_tRNS_to_alpha(png);
+  if (depth == 16) png_set_scale_16(png);
+  if ((type & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
+  if (!d->alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unexpected pixel layout");
+
+  d->out->width = int(width);
+  d->out->height = int(height);
+  d->out->pixels.assign(size_t(width) * height * 4, 0);
+  d->rows->resize(height);
+  for (png_uint_32 y = 0; y < height; y++)
+    (*d->rows)[y] = d->out->pixels.data() + size_t(y) * width * 4;
+  png_read_image(png, d->rows->data());
+  return true;
+}
+
+}  // namespace
+
+bool IsPNG(const uint8_t* bytes, size_t size) {
+  return size >= 8 && png_sig_cmp(bytes, 0, 8) == 0;
+}
+
+bool DecodePNG(const uint8_t* bytes, size_t size, TPixmap& out, bool& alpha, std::string& why) {
+  out = TPixmap{};
+  alpha = false;
+  if (!IsPNG(bytes, size)) {
+    why = "not a PNG picture";
+    return false;
+  }
+  std::vector<png_bytep> rows;
+  Decoding d{};
+  d.source = Source{bytes, size, 0};
+  d.out = &out;
+  d.rows = &rows;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, OnError, OnWarning);
+  if (!png) {
+    why = "not enough memory to decode";
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  bool ok = info && RunDecoder(png, info, &d);
+  png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  if (!ok) {
+    out = TPixmap{};
+    why = std::string("damaged PNG picture (") + (d.message[0] ? d.message : "no memory") + ")";
+    return false;
+  }
+  alpha = d.alpha;
+  return true;
+}

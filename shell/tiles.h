@@ -1,0 +1,8 @@
+// tiles.h -- the tile sheet and one OpenGL texture per cell, made once at start-up.
+#pragma once
+
+// Loads "graphics/tileset2.png" masked as 256 cells of 64 x 64 into tiles and makes each cell's
+// texture into tiles_tex, in cell order, leaving the 2-D texture binding as it was. Needs the
+// play display's OpenGL context. A sheet that is missing, unreadable or short of 256 cells ends
+// the program with a line naming the file and the problem.
+void loadtiles();

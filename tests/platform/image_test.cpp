@@ -1,0 +1,380 @@
+// image_test.cpp -- pictures: PNG kinds decoded, recognised by content, cut into cells, masked.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "platform/app.h"
+#include "platform/image.h"
+#include "tests/support/png_fixture.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+using Pixels = std::vector<uint8_t>;
+
+std::shared_ptr<TImage> Decode(const std::string& png, int cw, int ch, int first, int count,
+                               int flags) {
+  return DecodeAnimImage(reinterpret_cast<const uint8_t*>(png.data()), png.size(), cw, ch, first,
+                         count, flags);
+}
+
+// The whole picture as one cell.
+std::shared_ptr<TImage> DecodeWhole(const PngSpec& spec, int flags) {
+  return Decode(EncodePNG(spec), spec.width, spec.height, 0, 1, flags);
+}
+
+PngSpec Spec(int w, int h, int type, int depth, std::vector<uint16_t> samples) {
+  PngSpec s;
+  s.width = w;
+  s.height = h;
+  s.colour_type = type;
+  s.bit_depth = depth;
+  s.samples = std::move(samples);
+  return s;
+}
+
+struct FormatCase {
+  const char* name;
+  PngSpec spec;
+  Pixels rgba;  // as decoded, before masking
+  bool alpha;   // the file carries alpha
+};
+
+std::vector<FormatCase> FormatCases() {
+  std::vector<FormatCase> cases = {
+      {"grey 1-bit",
+       Spec(3, 1, 0, 1, {0, 1, 1}),
+       {0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255},
+       false},
+      {"grey 2-bit",
+       Spec(4, 1, 0, 2, {0, 1, 2, 3}),
+       {0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170, 255, 255, 255, 255, 255},
+       false},
+      {"grey 4-bit",
+       Spec(3, 1, 0, 4, {0, 5, 15}),
+       {0, 0, 0, 255, 85, 85, 85, 255, 255, 255, 255, 255},
+       false},
+      {"grey 8-bit", Spec(2, 1, 0, 8, {7, 0}), {7, 7, 7, 255, 0, 0, 0, 255}, false},
+      {"grey 16-bit",
+       Spec(2, 1, 0, 16, {7 * 257, 200 * 257}),
+       {7, 7, 7, 255, 200, 200, 200, 255},
+       false},
+      {"RGB 8-bit",
+       Spec(2, 1, 2, 8, {10, 20, 30, 0, 0, 0}),
+       {10, 20, 30, 255, 0, 0, 0, 255},
+       false},
+      {"RGB 16-bit",
+       Spec(1, 2, 2, 16, {10 * 257, 20 * 257, 30 * 257, 0, 0, 0}),
+       {10, 20, 30, 255, 0, 0, 0, 255},
+       false},
+      {"grey + alpha 8-bit",
+       Spec(2, 1, 4, 8, {7, 255, 0, 255}),
+       {7, 7, 7, 255, 0, 0, 0, 255},
+       true},
+      {"grey + alpha 16-bit",
+       Spec(2, 1, 4, 16, {7 * 257, 65535, 0, 128 * 257}),
+       {7, 7, 7, 255, 0, 0, 0, 128},
+       true},
+      {"RGBA 8-bit",
+       Spec(2, 1, 6, 8, {1, 2, 3, 4, 0, 0, 0, 255}),
+       {1, 2, 3, 4, 0, 0, 0, 255},
+       true},
+      {"RGBA 16-bit", Spec(1, 1, 6, 16, {257, 2 * 257, 3 * 257, 255 * 257}), {1, 2, 3, 255}, true},
+  };
+
+  FormatCase palette{"palette 2-bit",
+                     Spec(3, 1, 3, 2, {2, 0, 1}),
+                     {250, 251, 252, 255, 1, 2, 3, 255, 0, 0, 0, 255},
+                     false};
+  palette.spec.palette = {1, 2, 3, 0, 0, 0, 250, 251, 252};
+  cases.push_back(palette);
+
+  FormatCase palette_trns{"palette 8-bit with transparency",
+                          Spec(3, 1, 3, 8, {0, 1, 2}),
+                          {9, 9, 9, 255, 0, 0, 0, 0, 0, 0, 0, 128},
+                          true};
+  palette_trns.spec.palette = {9, 9, 9, 0, 0, 0, 0, 0, 0};
+  palette_trns.spec.trns = {255, 0, 128};
+  cases.push_back(palette_trns);
+
+  FormatCase grey_trns{"grey with a transparent value",
+                       Spec(2, 1, 0, 8, {50, 0}),
+                       {50, 50, 50, 0, 0, 0, 0, 255},
+                       true};
+  grey_trns.spec.trns = {50};
+  cases.push_back(grey_trns);
+
+  FormatCase rgb_trns{"RGB with a transparent colour",
+                      Spec(2, 1, 2, 8, {1, 2, 3, 0, 0, 0}),
+                      {1, 2, 3, 0, 0, 0, 0, 255},
+                      true};
+  rgb_trns.spec.trns = {1, 2, 3};
+  cases.push_back(rgb_trns);
+
+  // Interlaced pictures big enough for every pass, against the colours they were written with.
+  for (int type : {2, 3}) {
+    FormatCase c{type == 2 ? "interlaced RGB" : "interlaced palette 4-bit",
+                 Spec(9, 7, type, 8, {}),
+                 {},
+                 false};
+    if (type == 3) {
+      c.spec.bit_depth = 4;
+      for (int i = 0; i < 16; i++)
+        c.spec.palette.insert(c.spec.palette.end(), {uint8_t(i * 16), uint8_t(255 - i), 7});
+    }
+    c.spec.interlaced = true;
+    for (int y = 0; y < 7; y++) {
+      for (int x = 0; x < 9; x++) {
+        if (type == 2) {
+          c.spec.samples.insert(c.spec.samples.end(), {uint16_t(x * 20), uint16_t(y * 30), 5});
+          c.rgba.insert(c.rgba.end(), {uint8_t(x * 20), uint8_t(y * 30), 5, 255});
+        } else {
+          const int i = (x + 3 * y) % 16;
+          c.spec.samples.push_back(uint16_t(i));
+          c.rgba.insert(c.rgba.end(), {uint8_t(i * 16), uint8_t(255 - i), 7, 255});
+        }
+      }
+    }
+    cases.push_back(c);
+  }
+  return cases;
+}
+
+TEST(Pictures, EveryKindOfPNGDecodesToRGBA) {
+  for (const FormatCase& c : FormatCases()) {
+    SCOPED_TRACE(c.name);
+    auto plain = DecodeWhole(c.spec, 0);
+    ASSERT_TRUE(plain) << LoadError();
+    ASSERT_EQ(plain->pixmaps.size(), 1u);
+    EXPECT_EQ(plain->pixmaps[0]->width, c.spec.width);
+    EXPECT_EQ(plain->pixmaps[0]->height, c.spec.height);
+    EXPECT_EQ(plain->pixmaps[0]->pixels, c.rgba);
+
+    // Masked: a picture with alpha keeps it; one without makes black transparent.
+    auto masked = DecodeWhole(c.spec, MASKEDIMAGE);
+    ASSERT_TRUE(masked);
+    const Pixels& m = masked->pixmaps[0]->pixels;
+    for (size_t p = 0; p < c.rgba.size(); p += 4) {
+      const bool black = c.rgba[p] == 0 && c.rgba[p + 1] == 0 && c.rgba[p + 2] == 0;
+      const uint8_t alpha = c.alpha ? c.rgba[p + 3] : black ? 0 : 255;
+      EXPECT_EQ(m[p + 3], alpha) << "pixel " << p / 4;
+      if (c.alpha || !black) {
+        EXPECT_EQ(Pixels(m.begin() + p, m.begin() + p + 3),
+                  Pixels(c.rgba.begin() + p, c.rgba.begin() + p + 3));
+      }
+    }
+  }
+}
+
+// A picture without alpha from rows of RGB triples.
+std::string RGB(int w, int h, std::vector<uint8_t> rgb) {
+  return RGBPNG(w, h, rgb);
+}
+
+Pixels At(const TImage& image, int cell, int x, int y) {
+  const TPixmap& p = *image.pixmaps[size_t(cell)];
+  auto it = p.pixels.begin() + (size_t(y) * p.width + x) * 4;
+  return Pixels(it, it + 4);
+}
+
+TEST(Pictures, MaskingFollowsTheNeighboursInsideTheCell) {
+  const uint8_t K = 0;  // black
+  struct Case {
+    const char* name;
+    std::string png;
+    int cw, ch, cell, x, y;
+    Pixels expected;
+  };
+  const Case cases[] = {
+      {"a nearly black pixel stays opaque",
+       RGB(3, 1, {K, K, K, 0, 0, 1, K, K, K}),
+       3,
+       1,
+       0,
+       1,
+       0,
+       {0, 0, 1, 255}},
+      {"black takes the rounded-down average of its non-black neighbours",
+       RGB(3, 3, {255, 0, 0, K, K, K, K, K, K,  //
+                  K,   K, K, K, K, K, K, K, K,  //
+                  K,   K, K, K, K, K, 0, 0, 255}),
+       3,
+       3,
+       0,
+       1,
+       1,
+       {127, 0, 127, 0}},
+      {"an all-black cell is transparent black",
+       RGB(2, 2, {K, K, K, K, K, K, K, K, K, K, K, K}),
+       2,
+       2,
+       0,
+       1,
+       1,
+       {0, 0, 0, 0}},
+      {"neighbours are read before masking",
+       RGB(3, 1, {90, 60, 30, K, K, K, K, K, K}),
+       3,
+       1,
+       0,
+       2,
+       0,
+       {0, 0, 0, 0}},
+      {"the pixel beside a colour takes it",
+       RGB(3, 1, {90, 60, 30, K, K, K, K, K, K}),
+       3,
+       1,
+       0,
+       1,
+       0,
+       {90, 60, 30, 0}},
+      {"a corner pixel sees only its own cell",
+       RGB(4, 2, {K, K, K, 200, 0, 0, K, K, K, 0, 40, 0,  //
+                  K, K, K, 200, 0, 0, K, K, K, 0, 0,  80}),
+       2,
+       2,
+       1,
+       0,
+       0,
+       {0, 20, 40, 0}},
+      {"an opaque black pixel of a picture with alpha stays opaque",
+       RGBAPNG(2, 1, {0, 0, 0, 255, 9, 9, 9, 255}),
+       2,
+       1,
+       0,
+       0,
+       0,
+       {0, 0, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto image = Decode(c.png, c.cw, c.ch, 0, c.cell + 1, MASKEDIMAGE);
+    ASSERT_TRUE(image) << LoadError();
+    EXPECT_EQ(At(*image, c.cell, c.x, c.y), c.expected);
+  }
+  // Without the masked flag black stays opaque.
+  auto plain = Decode(RGB(2, 1, {0, 0, 0, 5, 5, 5}), 2, 1, 0, 1, 0);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(At(*plain, 0, 0, 0), (Pixels{0, 0, 0, 255}));
+}
+
+// A sheet whose 64 x 64 block (bx, by) is (bx + 1, by + 1, 50) with its top-left pixel's blue 51;
+// pixels outside whole blocks are white.
+std::string Sheet(int w, int h) {
+  std::vector<uint8_t> rgb(size_t(w) * h * 3, 255);
+  for (int y = 0; y < h / 64 * 64; y++) {
+    for (int x = 0; x < w / 64 * 64; x++) {
+      uint8_t* p = &rgb[(size_t(y) * w + x) * 3];
+      p[0] = uint8_t(x / 64 + 1);
+      p[1] = uint8_t(y / 64 + 1);
+      p[2] = x % 64 == 0 && y % 64 == 0 ? 51 : 50;
+    }
+  }
+  return RGB(w, h, rgb);
+}
+
+// Cell n of image shows sheet block (bx, by), from its first pixel to its last.
+void ExpectBlock(const TImage& image, int n, int bx, int by) {
+  SCOPED_TRACE("cell " + std::to_string(n));
+  EXPECT_EQ(At(image, n, 0, 0), (Pixels{uint8_t(bx + 1), uint8_t(by + 1), 51, 255}));
+  EXPECT_EQ(At(image, n, 63, 63), (Pixels{uint8_t(bx + 1), uint8_t(by + 1), 50, 255}));
+}
+
+TEST(Pictures, SheetsAreCutInReadingOrder) {
+  auto square = Decode(Sheet(1024, 1024), 64, 64, 0, 256, MASKEDIMAGE);
+  ASSERT_TRUE(square) << LoadError();
+  EXPECT_EQ(square->pixmaps.size(), 256u);
+  EXPECT_EQ(ImageWidth(square), 64);
+  EXPECT_EQ(ImageHeight(square), 64);
+  EXPECT_EQ(square->flags, MASKEDIMAGE);
+  ExpectBlock(*square, 0, 0, 0);
+  ExpectBlock(*square, 15, 15, 0);
+  ExpectBlock(*square, 16, 0, 1);
+  ExpectBlock(*square, 255, 15, 15);
+
+  auto wide = Decode(Sheet(2048, 512), 64, 64, 0, 256, MASKEDIMAGE);
+  ASSERT_TRUE(wide) << LoadError();
+  ExpectBlock(*wide, 40, 8, 1);
+
+  // 17 whole columns; the last 12 pixel columns are never read.
+  const std::string odd = Sheet(1100, 1024);
+  auto oddsheet = Decode(odd, 64, 64, 0, 256, MASKEDIMAGE);
+  ASSERT_TRUE(oddsheet) << LoadError();
+  ExpectBlock(*oddsheet, 16, 16, 0);
+  ExpectBlock(*oddsheet, 17, 0, 1);
+  auto tail = Decode(odd, 64, 64, 256, 16, MASKEDIMAGE);
+  ASSERT_TRUE(tail) << LoadError();
+  ExpectBlock(*tail, 0, 256 % 17, 256 / 17);
+  ExpectBlock(*tail, 15, 271 % 17, 271 / 17);
+  EXPECT_FALSE(Decode(odd, 64, 64, 256, 17, MASKEDIMAGE));
+  EXPECT_EQ(LoadError(), "holds only 272 cells of 64x64, 273 needed");
+
+  // Each cell is a copy of its own.
+  square->pixmaps[0]->pixels[0] = 99;
+  EXPECT_EQ(square->pixmaps[1]->pixels[0], 2);
+}
+
+TEST(Pictures, FilesAreReadWholeAndRecognisedByContent) {
+  TempDir dir;
+  WriteFile("short.png", Sheet(1024, 960));
+  EXPECT_FALSE(LoadAnimImage("short.png", 64, 64, 0, 256, MASKEDIMAGE));
+  EXPECT_EQ(LoadError(), "holds only 240 cells of 64x64, 256 needed");
+
+  // A PNG under another name loads; other bytes under a PNG name do not.
+  WriteFile("picture.jpg", RGB(3, 2, std::vector<uint8_t>(18, 40)));
+  auto picture = LoadImage("picture.jpg");
+  ASSERT_TRUE(picture) << LoadError();
+  EXPECT_EQ(ImageWidth(picture), 3);
+  EXPECT_EQ(ImageHeight(picture), 2);
+  EXPECT_EQ(picture->flags, MASKEDIMAGE | FILTEREDIMAGE);
+  EXPECT_EQ(picture->pixmaps.size(), 1u);
+
+  const std::string good = RGB(8, 8, std::vector<uint8_t>(192, 40));
+  struct Bad {
+    const char* file;
+    std::string bytes;
+    const char* why;
+  };
+  const Bad bad[] = {
+      {"text.png", "this is not a picture", "not a PNG picture"},
+      {"empty.png", "", "not a PNG picture"},
+      {"cut.png", good.substr(0, good.size() / 2), "damaged PNG picture (file ends early)"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.file);
+    WriteFile(b.file, b.bytes);
+    EXPECT_FALSE(LoadImage(b.file));
+    EXPECT_EQ(LoadError(), b.why);
+    EXPECT_FALSE(LoadAnimImage(b.file, 4, 4, 0, 1));
+    EXPECT_EQ(LoadError(), b.why);
+  }
+  std::string flipped = good;
+  flipped[good.size() - 20] ^= 0x55;  // inside the image data: its checksum fails
+  WriteFile("flipped.png", flipped);
+  EXPECT_FALSE(LoadImage("flipped.png"));
+  EXPECT_EQ(LoadError().rfind("damaged PNG picture (", 0), 0u) << LoadError();
+
+  EXPECT_FALSE(LoadImage("nothing.png"));
+  EXPECT_EQ(LoadError(), "file is missing");
+  EXPECT_FALSE(LoadImage(dir.path()));
+  EXPECT_EQ(LoadError(), "cannot be read");
+  EXPECT_EQ(ImageWidth(nullptr), 0);
+  EXPECT_EQ(ImageHeight(nullptr), 0);
+}
+
+TEST(Pictures, CellRequestsThatCannotBeMetGiveNull) {
+  const std::string png = RGB(4, 4, std::vector<uint8_t>(48, 40));
+  for (auto [cw, ch, first, count] : {std::array<int, 4>{0, 4, 0, 1},
+                                      {4, -1, 0, 1},
+                                      {4, 4, -1, 1},
+                                      {4, 4, 0, 0},
+                                      {5, 4, 0, 1},
+                                      {4, 4, 1, 1}}) {
+    SCOPED_TRACE(std::to_string(cw) + "x" + std::to_string(ch) + " from " + std::to_string(first));
+    EXPECT_FALSE(Decode(png, cw, ch, first, count, 0));
+    EXPECT_FALSE(LoadError().empty());
+  }
+  EXPECT_TRUE(Decode(png, 2, 2, 3, 1, 0));
+}
+
+}  // namespace
