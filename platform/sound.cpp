@@ -1,45 +1,129 @@
-// sound.cpp -- sounds and channels (requests only, until the mixer plays them).
+// sound.cpp -- sounds loaded whole, channels, play requests and the sound output's start.
 #include "platform/sound.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/app.h"
 #include "platform/backend.h"
+#include "platform/mixer.h"
+#include "platform/sounddecode.h"
 
-struct TSound {
-  std::vector<int16_t> samples;
-  int channels = 2;
-  bool loop = false;
-};
+namespace {
 
-struct TChannel {
-  float volume = 1.0f;
-};
+// The sound output: not started until the first load; then the backend's device pulls from the
+// mixer, or nothing does (silence) and requests go no further than the backend's notice.
+bool started = false;
+bool device = false;
+uint64_t last_channel = 0;
 
-std::shared_ptr<TSound> LoadSound(const std::string& path, int flags) {
-  (void)path;
-  (void)flags;
-  SetLoadError("sound decoding is not built yet");
-  return nullptr;
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    SetLoadError(errno == ENOENT ? "file is missing" : "cannot be opened");
+    return false;
+  }
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long size = std::ftell(f);
+    if (size > 0) bytes.reserve(size_t(size));
+    std::rewind(f);
+  }
+  uint8_t chunk[65536];
+  size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) SetLoadError("cannot be read");
+  return !failed;
 }
 
-std::shared_ptr<TSound> CreateSound(const std::vector<int16_t>& samples, int channels, int rate,
-                                    int flags) {
-  (void)rate;
+std::shared_ptr<TSound> MakeSound(DecodedSound&& decoded, int flags) {
   auto sound = std::make_shared<TSound>();
-  sound->samples = samples;
-  sound->channels = channels;
+  sound->samples = std::move(decoded.samples);
+  sound->channels = decoded.channels;
   sound->loop = (flags & SOUND_LOOP) != 0;
   return sound;
 }
 
-std::shared_ptr<TChannel> AllocChannel() { return std::make_shared<TChannel>(); }
+}  // namespace
+
+Mixer& SoundMixer() {
+  // Never destroyed: an audio thread may pull from it until the process is gone.
+  static Mixer* mixer = new Mixer;
+  return *mixer;
+}
+
+bool DecodeSound(const uint8_t* bytes, size_t size, DecodedSound& out, std::string& why) {
+  if (size < 4 || std::memcmp(bytes, "OggS", 4) != 0) {
+    why = "not an Ogg Vorbis sound";
+    return false;
+  }
+  if (!DecodeVorbis(bytes, size, out, why)) return false;
+  if (out.rate != MIXRATE) {
+    out.samples = Resample(out.samples, out.channels, out.rate, MIXRATE);
+    out.rate = MIXRATE;
+  }
+  return true;
+}
+
+void StartSoundOutput() {
+  if (started) return;
+  started = true;
+  device = CurrentBackend().OpenAudio(&SoundMixer());
+}
+
+void StopSoundOutput() {
+  if (device) CurrentBackend().CloseAudio();
+  SoundMixer().Clear();
+  started = false;
+  device = false;
+}
+
+bool SoundDevice() {
+  return device;
+}
+
+std::shared_ptr<TSound> LoadSound(const std::string& path, int flags) {
+  StartSoundOutput();
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) return nullptr;
+  DecodedSound decoded;
+  std::string why;
+  if (!DecodeSound(bytes.data(), bytes.size(), decoded, why)) {
+    SetLoadError(why);
+    return nullptr;
+  }
+  return MakeSound(std::move(decoded), flags);
+}
+
+std::shared_ptr<TSound> CreateSound(const std::vector<int16_t>& samples, int channels, int rate,
+                                    int flags) {
+  DecodedSound decoded;
+  decoded.channels = channels == 1 ? 1 : 2;
+  decoded.samples = rate == MIXRATE ? samples : Resample(samples, decoded.channels, rate, MIXRATE);
+  decoded.samples.resize(decoded.samples.size() -
+                         decoded.samples.size() % size_t(decoded.channels));
+  return MakeSound(std::move(decoded), flags);
+}
+
+std::shared_ptr<TChannel> AllocChannel() {
+  auto channel = std::make_shared<TChannel>();
+  channel->id = ++last_channel;
+  return channel;
+}
 
 void SetChannelVolume(const std::shared_ptr<TChannel>& channel, float volume) {
-  if (channel) channel->volume = volume;
+  if (!channel) return;
+  channel->volume = volume;
+  if (device) SoundMixer().SetVolume(channel->id, volume);
 }
 
 std::shared_ptr<TChannel> PlaySound(const std::shared_ptr<TSound>& sound,
                                     const std::shared_ptr<TChannel>& channel) {
   std::shared_ptr<TChannel> target = channel ? channel : AllocChannel();
   CurrentBackend().SoundRequested(sound.get(), target.get());
+  if (device) SoundMixer().Play(target->id, sound, target->volume);
   return target;
 }

@@ -1,0 +1,20 @@
+// ogg_fuzz.cpp -- any bytes as a sound file: either it is refused with a reason, or it decodes
+// to whole mono or stereo frames at the mixer's rate.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/sounddecode.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  DecodedSound sound;
+  std::string why;
+  if (!DecodeSound(data, size, sound, why)) {
+    if (why.empty()) std::abort();
+    return 0;
+  }
+  if (sound.channels != 1 && sound.channels != 2) std::abort();
+  if (sound.rate != 44100) std::abort();
+  if (sound.samples.size() % size_t(sound.channels) != 0) std::abort();
+  return 0;
+}

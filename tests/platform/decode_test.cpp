@@ -1,0 +1,129 @@
+// decode_test.cpp -- sound files decoded whole: mono and stereo, other rates brought to 44100 Hz,
+// files recognised by content, and the reasons a file is refused.
+#include <gtest/gtest.h>
+#include <ogg/ogg.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/headless/headless.h"
+#include "platform/mixer.h"
+#include "platform/sound.h"
+#include "platform/sounddecode.h"
+#include "tests/platform/ogg_fixture.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+class DecodeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InstallHeadless(); }
+  TempDir dir;
+};
+
+// Root mean square of (a - b) over the frames both have.
+double RmsDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& b) {
+  const size_t n = std::min(a.size(), b.size());
+  double sum = 0;
+  for (size_t i = 0; i < n; i++) sum += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
+  return std::sqrt(sum / double(n));
+}
+
+struct ToneCase {
+  int channels;
+  int rate;
+};
+
+TEST_F(DecodeTest, TonesDecodeWholeAtTheMixersRate) {
+  for (const ToneCase& c : {ToneCase{1, 22050}, ToneCase{1, 44100}, ToneCase{2, 22050},
+                            ToneCase{2, 44100}, ToneCase{2, 48000}}) {
+    SCOPED_TRACE(std::to_string(c.channels) + " channels at " + std::to_string(c.rate));
+    const int frames = c.rate / 4;  // a quarter of a second
+    WriteFile("tone.ogg",
+              EncodeOgg(Tone(frames, c.channels, c.rate, 441, 12000), c.channels, c.rate));
+    auto sound = LoadSound("tone.ogg");
+    ASSERT_TRUE(sound) << LoadError();
+    EXPECT_EQ(sound->channels, c.channels);
+    EXPECT_FALSE(sound->loop);
+    // Every frame is kept, and the pitch with it: the same tone sampled at 44100 Hz.
+    EXPECT_EQ(sound->Frames(), size_t((int64_t(frames) * 44100 + c.rate - 1) / c.rate));
+    const auto want = Tone(int(sound->Frames()), c.channels, 44100, 441, 12000);
+    EXPECT_LT(RmsDifference(sound->samples, want), 12000 * 0.03);
+  }
+}
+
+TEST_F(DecodeTest, LoopFlagAndContentNotName) {
+  WriteFile("SFX/not-a-wave.wav", EncodeOgg(Tone(4410, 1, 44100, 300, 8000), 1, 44100));
+  auto looped = LoadSound("SFX/not-a-wave.wav", SOUND_LOOP);
+  ASSERT_TRUE(looped) << LoadError();
+  EXPECT_TRUE(looped->loop);
+  EXPECT_EQ(looped->Frames(), 4410u);
+}
+
+// An Ogg stream of another codec.
+std::string OggOfOtherCodec() {
+  ogg_stream_state os;
+  ogg_stream_init(&os, 7);
+  unsigned char head[19] = {'O', 'p', 'u', 's', 'H', 'e', 'a', 'd', 1, 2};
+  ogg_packet packet{};
+  packet.packet = head;
+  packet.bytes = sizeof head;
+  packet.b_o_s = 1;
+  ogg_stream_packetin(&os, &packet);
+  std::string out;
+  ogg_page page;
+  while (ogg_stream_flush(&os, &page)) {
+    out.append(reinterpret_cast<const char*>(page.header), size_t(page.header_len));
+    out.append(reinterpret_cast<const char*>(page.body), size_t(page.body_len));
+  }
+  ogg_stream_clear(&os);
+  return out;
+}
+
+TEST_F(DecodeTest, RefusedFilesSayWhy) {
+  const std::string good = EncodeOgg(Tone(4 * 44100, 2, 44100, 441, 8000), 2, 44100);
+  struct Case {
+    const char* name;
+    std::string bytes;  // none: the file is not written
+    const char* why;
+  };
+  const Case cases[] = {
+      {"missing.ogg", "", "file is missing"},
+      {"empty.ogg", std::string(), "not an Ogg Vorbis sound"},
+      {"picture.ogg", "\x89PNG\r\n\x1a\n0000", "not an Ogg Vorbis sound"},
+      {"wave.ogg", std::string("RIFF\x24\0\0\0WAVE", 12), "not an Ogg Vorbis sound"},
+      {"opus.ogg", OggOfOtherCodec(), "not an Ogg Vorbis sound"},
+      {"magic.ogg", "OggS", "not an Ogg Vorbis sound"},
+      {"headers-cut.ogg", good.substr(0, 200), "cannot be decoded"},
+      {"three.ogg", EncodeOgg(Tone(2000, 3, 44100, 100, 8000), 3, 44100),
+       "is neither mono nor stereo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) != "missing.ogg") WriteFile(c.name, c.bytes);
+    SetLoadError("");
+    EXPECT_EQ(LoadSound(c.name), nullptr);
+    EXPECT_EQ(LoadError(), c.why);
+  }
+  // Cut inside the sound itself: what is there is kept.
+  WriteFile("cut.ogg", good.substr(0, good.size() * 3 / 4));
+  auto cut = LoadSound("cut.ogg");
+  ASSERT_TRUE(cut) << LoadError();
+  EXPECT_GT(cut->Frames(), 44100u);
+  EXPECT_LT(cut->Frames(), 4 * 44100u);
+}
+
+TEST(Resample, InterpolatesBetweenFramesAndHoldsTheLast) {
+  EXPECT_EQ(Resample({0, 100, 201}, 1, 22050, 44100),
+            (std::vector<int16_t>{0, 50, 100, 151, 201, 201}));
+  EXPECT_EQ(Resample({0, 0, 300, -300}, 2, 22050, 44100),
+            (std::vector<int16_t>{0, 0, 150, -150, 300, -300, 300, -300}));
+  EXPECT_EQ(Resample(std::vector<int16_t>(480, 9), 1, 48000, 44100), std::vector<int16_t>(441, 9));
+  EXPECT_EQ(Resample({-32768, 32767}, 1, 1, 4),
+            (std::vector<int16_t>{-32768, -16384, -1, 16383, 32767, 32767, 32767, 32767}));
+  EXPECT_TRUE(Resample({}, 2, 22050, 44100).empty());
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+// ogg_fixture.h -- small Ogg Vorbis files made on the spot with libvorbisenc, and test tones.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The bytes of an Ogg Vorbis file holding the interleaved samples (channels 1 or 2) at rate Hz.
+std::string EncodeOgg(const std::vector<int16_t>& samples, int channels, int rate,
+                      float quality = 0.5f);
+
+// frames frames of a sine at rate Hz: channel c at freq * (c + 1) Hz, peak amplitude.
+std::vector<int16_t> Tone(int frames, int channels, int rate, double freq, double amplitude);
