@@ -1,0 +1,9 @@
+// sdl_main.cpp -- the game executable's C entry: the SDL2 backend, then the game's own main.
+#include "platform/app.h"
+#include "platform/sdl/sdl_backend.h"
+#include "shell/shell.h"
+
+int main(int argc, char** argv) {
+  InstallSdlBackend();
+  return RunApplication(argc, argv, tiltball::main);
+}

@@ -1,0 +1,83 @@
+// screens.cpp -- the display changes and the picture screens.
+#include "shell/screens.h"
+
+#include <memory>
+#include <string>
+
+#include "physics/physics.h"
+#include "platform/app.h"
+#include "platform/display.h"
+#include "platform/image.h"
+#include "platform/input.h"
+#include "platform/system.h"
+#include "shell/grids.h"
+
+namespace {
+
+constexpr int SCREENWIDTH = 1024;
+constexpr int SCREENHEIGHT = 768;
+constexpr int SCREENDEPTH = 32;
+constexpr int SCREENHZ = 60;
+constexpr int INTROFRAMES = 251;
+constexpr int DISPLAYWAIT = 50;  // ms between closing one display and opening the next
+
+void openpicturedisplay() {
+  if (!Graphics(SCREENWIDTH, SCREENHEIGHT, SCREENDEPTH, SCREENHZ, 0))
+    RuntimeError("Couldn't open a 1024x768 full-screen display (no screen or no OpenGL)\n");
+}
+
+std::shared_ptr<TImage> loadpicture(const std::string& path) {
+  std::shared_ptr<TImage> picture = LoadImage(path, AUTOIMAGEFLAGS);
+  if (!picture) RuntimeError(path + ": " + LoadError() + "\n");
+  return picture;
+}
+
+void showpicture(const std::shared_ptr<TImage>& picture) {
+  Cls();
+  DrawImage(picture, 0.0f, 0.0f, 0);
+  Flip(1);
+}
+
+}  // namespace
+
+void showintros() {
+  openpicturedisplay();
+  HideMouse();
+  {
+    std::shared_ptr<TImage> intro = loadpicture("Graphics/intro.png");
+    // No input is read here: presses wait in the queue for the second intro's first test.
+    for (int i = 0; i < INTROFRAMES; i++) showpicture(intro);
+  }
+  std::shared_ptr<TImage> intro2 = loadpicture("Graphics/intro2.png");
+  do {
+    showpicture(intro2);
+  } while (KeyHit(KEY_SPACE) == 0);
+}
+
+void openplaydisplay() {
+  EndGraphics();
+  Delay(DISPLAYWAIT);
+  if (!GLGraphics(SCREENWIDTH, SCREENHEIGHT, SCREENDEPTH, SCREENHZ,
+                  GRAPHICS_BACKBUFFER | GRAPHICS_DEPTHBUFFER))
+    RuntimeError("Couldn't open a 1024x768 full-screen OpenGL display\n");
+}
+
+void checklevelend() {
+  // In 64 bits, so that no MAPWIDTH overflows; the float's value is compared exactly.
+  long long limit = static_cast<long long>(MAPWIDTH) * CELLSIZE - 12;
+  if (static_cast<double>(ballx) > static_cast<double>(limit)) showending();
+}
+
+void showending() {
+  // The frame drawn so far is never presented.
+  EndGraphics();
+  Delay(DISPLAYWAIT);
+  SetGraphicsDriver(PictureDriver(), GRAPHICS_BACKBUFFER);
+  openpicturedisplay();
+  std::shared_ptr<TImage> ending = loadpicture("Graphics/ending.png");
+  HideMouse();
+  do {
+    showpicture(ending);
+  } while (KeyDown(KEY_SPACE) == 0);
+  End();
+}

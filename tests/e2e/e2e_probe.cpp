@@ -1,0 +1,211 @@
+// e2e_probe.cpp -- what the end-to-end scripts need measured or made: pixels and mean colours
+// of screenshots (xwd files) and pictures (PNG), whether a screenshot shows a picture drawn at
+// the screen's top-left corner, and flat map files.
+//
+//   e2e_probe pixel FILE X Y            prints "R G B"
+//   e2e_probe mean FILE X Y W H         prints the region's mean "R G B"
+//   e2e_probe shows SHOT PICTURE        exit 0 when the screenshot shows the picture
+//   e2e_probe near FILE X Y R G B TOL   exit 0 when the pixel is within TOL of (R, G, B)
+//   e2e_probe flatmap FILE W H TILE     writes a map file of W x H cells of floor tile TILE
+//   e2e_probe spawn PIDFILE ENDFILE COMMAND ARGS...
+//                                       runs the command, its process id in PIDFILE; once it
+//                                       has ended, writes "exited N" or "killed by N" to ENDFILE
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/image.h"
+#include "platform/png.h"
+
+namespace {
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // rows from the top
+
+  const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+};
+
+[[noreturn]] void Fail(const std::string& why) {
+  std::fprintf(stderr, "e2e_probe: %s\n", why.c_str());
+  std::exit(2);
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail(path + ": cannot be read");
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+uint32_t Big32(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+int Shift(uint32_t mask) {
+  int s = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    s++;
+  }
+  return s;
+}
+
+// An xwd screenshot of a TrueColor screen, 24 or 32 bits per pixel.
+Picture ReadXwd(const std::string& path, const std::vector<uint8_t>& b) {
+  if (b.size() < 100) Fail(path + ": too short for an xwd file");
+  uint32_t header = Big32(b, 0), format = Big32(b, 8), width = Big32(b, 16), height = Big32(b, 20),
+           order = Big32(b, 28), bpp = Big32(b, 44), line = Big32(b, 48), rmask = Big32(b, 56),
+           gmask = Big32(b, 60), bmask = Big32(b, 64), ncolors = Big32(b, 76);
+  if (Big32(b, 4) != 7 || format != 2 || (bpp != 32 && bpp != 24))
+    Fail(path + ": not a 24- or 32-bit xwd screenshot");
+  size_t data = size_t(header) + size_t(ncolors) * 12;
+  if (data + size_t(line) * height > b.size()) Fail(path + ": xwd data cut short");
+  Picture p;
+  p.width = int(width);
+  p.height = int(height);
+  p.rgba.resize(size_t(width) * height * 4);
+  int bytes = int(bpp / 8);
+  for (uint32_t y = 0; y < height; y++) {
+    for (uint32_t x = 0; x < width; x++) {
+      const uint8_t* s = &b[data + size_t(y) * line + size_t(x) * bytes];
+      uint32_t v = 0;
+      for (int i = 0; i < bytes; i++)
+        v |= uint32_t(s[i]) << (order == 0 ? 8 * i : 8 * (bytes - 1 - i));
+      uint8_t* d = &p.rgba[(size_t(y) * width + x) * 4];
+      d[0] = uint8_t((v & rmask) >> Shift(rmask));
+      d[1] = uint8_t((v & gmask) >> Shift(gmask));
+      d[2] = uint8_t((v & bmask) >> Shift(bmask));
+      d[3] = 255;
+    }
+  }
+  return p;
+}
+
+Picture Read(const std::string& path) {
+  std::vector<uint8_t> bytes = ReadAll(path);
+  if (!IsPNG(bytes.data(), bytes.size())) return ReadXwd(path, bytes);
+  TPixmap px;
+  bool alpha = false;
+  std::string why;
+  if (!DecodePNG(bytes.data(), bytes.size(), px, alpha, why)) Fail(path + ": " + why);
+  Picture p;
+  p.width = px.width;
+  p.height = px.height;
+  p.rgba = px.pixels;
+  return p;
+}
+
+int Int(const char* s) {
+  return std::atoi(s);
+}
+
+void Inside(const Picture& p, int x, int y, const std::string& what) {
+  if (x < 0 || y < 0 || x >= p.width || y >= p.height) Fail(what + ": outside the picture");
+}
+
+// The picture drawn at the top-left corner with mask blending on a black screen: every 8th
+// pixel of the screen checked, 98% of them within 8 of what the picture puts there (a pixel of
+// alpha below one half, and the screen outside the picture, stay black).
+bool Shows(const Picture& shot, const Picture& picture) {
+  int checked = 0, matched = 0;
+  for (int y = 4; y < shot.height; y += 8) {
+    for (int x = 4; x < shot.width; x += 8) {
+      uint8_t want[3] = {0, 0, 0};
+      if (x < picture.width && y < picture.height && picture.At(x, y)[3] >= 128)
+        std::memcpy(want, picture.At(x, y), 3);
+      const uint8_t* got = shot.At(x, y);
+      bool near = true;
+      for (int c = 0; c < 3; c++) near = near && std::abs(int(got[c]) - int(want[c])) <= 8;
+      checked++;
+      matched += near ? 1 : 0;
+    }
+  }
+  return checked > 0 && matched * 100 >= checked * 98;
+}
+
+void Put32(std::string& s, size_t at, int32_t v) {
+  for (int i = 0; i < 4; i++) s[at + i] = char((uint32_t(v) >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string command = argc > 1 ? argv[1] : "";
+  if (command == "pixel" && argc == 5) {
+    Picture p = Read(argv[2]);
+    int x = Int(argv[3]), y = Int(argv[4]);
+    Inside(p, x, y, "pixel");
+    const uint8_t* c = p.At(x, y);
+    std::printf("%d %d %d\n", c[0], c[1], c[2]);
+    return 0;
+  }
+  if (command == "near" && argc == 9) {
+    Picture p = Read(argv[2]);
+    int x = Int(argv[3]), y = Int(argv[4]), tol = Int(argv[8]);
+    Inside(p, x, y, "pixel");
+    const uint8_t* c = p.At(x, y);
+    for (int i = 0; i < 3; i++)
+      if (std::abs(int(c[i]) - Int(argv[5 + i])) > tol) return 1;
+    return 0;
+  }
+  if (command == "mean" && argc == 7) {
+    Picture p = Read(argv[2]);
+    int x = Int(argv[3]), y = Int(argv[4]), w = Int(argv[5]), h = Int(argv[6]);
+    Inside(p, x, y, "region");
+    Inside(p, x + w - 1, y + h - 1, "region");
+    double sum[3] = {0, 0, 0};
+    for (int j = y; j < y + h; j++)
+      for (int i = x; i < x + w; i++)
+        for (int c = 0; c < 3; c++) sum[c] += p.At(i, j)[c];
+    double n = double(w) * h;
+    std::printf("%.0f %.0f %.0f\n", sum[0] / n, sum[1] / n, sum[2] / n);
+    return 0;
+  }
+  if (command == "shows" && argc == 4) {
+    return Shows(Read(argv[2]), Read(argv[3])) ? 0 : 1;
+  }
+  if (command == "flatmap" && argc == 6) {
+    int w = Int(argv[3]), h = Int(argv[4]), tile = Int(argv[5]);
+    size_t cells = w > 0 && h > 0 ? size_t(w) * h : 0;
+    std::string bytes(1024 + cells * 6 + 1, '\0');
+    Put32(bytes, 0, w);
+    Put32(bytes, 4, h);
+    for (size_t i = 0; i < cells; i++) {
+      bytes[1024 + 2 * i] = char(tile & 0xFF);
+      bytes[1024 + 2 * i + 1] = char((tile >> 8) & 0xFF);
+    }
+    std::ofstream out(argv[2], std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    return out ? 0 : 2;
+  }
+  if (command == "spawn" && argc >= 5) {
+    pid_t pid = fork();
+    if (pid < 0) Fail("cannot fork");
+    if (pid == 0) {
+      execvp(argv[4], argv + 4);
+      _exit(127);
+    }
+    { std::ofstream(argv[2]) << pid << "\n"; }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    std::ofstream end(std::string(argv[3]) + ".part");
+    if (WIFEXITED(status)) end << "exited " << WEXITSTATUS(status) << "\n";
+    if (WIFSIGNALED(status)) end << "killed by " << WTERMSIG(status) << "\n";
+    end.close();
+    std::rename((std::string(argv[3]) + ".part").c_str(), argv[3]);
+    return 0;
+  }
+  std::fprintf(stderr, "usage: e2e_probe pixel|near|mean|shows|flatmap|spawn ...\n");
+  return 2;
+}

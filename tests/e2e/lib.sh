@@ -1,0 +1,162 @@
+# lib.sh -- the shared steps of the end-to-end scripts: a private X server, the game started in
+# a folder, screenshots and what they show, keys, and the game's end. Every wait is bounded;
+# the game and the X server are stopped by process id when the script ends.
+set -u
+
+GAME_DIR=${TILTBALL_GAME_DIR:?the game folder}
+PROBE=${E2E_PROBE:?the e2e_probe tool}
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tiltball-e2e.XXXXXX")
+XVFB_PID=
+GAME_PID=
+STATUS=
+
+stop() {
+  local pid=$1
+  [ -n "$pid" ] || return 0
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null
+}
+
+cleanup() {
+  stop "$GAME_PID"
+  stop "$XVFB_PID"
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "$WORK/err" ]; then
+    echo "--- the game's standard error:" >&2
+    tail -n 20 "$WORK/err" >&2
+  fi
+  exit 1
+}
+
+skip() {
+  echo "SKIP: $*"
+  exit 77
+}
+
+# Skips the test where the X tools or the game's content are missing.
+need_game() {
+  for tool in Xvfb xdotool xwd; do
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
+  done
+  [ -x "$GAME_DIR/tiltball" ] || skip "no game in $GAME_DIR"
+  for file in Graphics/intro.png Graphics/intro2.png Graphics/ending.png graphics/tileset2.png \
+    SFX/fx1.ogg SFX/music.ogg maps/1/map1.map; do
+    [ -f "$GAME_DIR/$file" ] || skip "the game's content is not built ($file)"
+  done
+}
+
+# A copy of the game folder to change, in $WORK/game.
+copy_game() {
+  cp -r "$GAME_DIR" "$WORK/game"
+}
+
+# Starts an X server of the given screen size (default 1024x768) on a free display.
+start_x() {
+  local size=${1:-1024x768}
+  : >"$WORK/display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  XVFB_PID=$!
+  for _ in $(seq 200); do
+    if [ -s "$WORK/display" ]; then
+      DISPLAY=:$(head -n 1 "$WORK/display")
+      export DISPLAY
+      return 0
+    fi
+    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+    sleep 0.1
+  done
+  fail "Xvfb gave no display"
+}
+
+# Starts the game of a folder (default the built one), its output in $WORK/out and $WORK/err.
+start_game() {
+  local dir=${1:-$GAME_DIR}
+  (
+    cd "$WORK" || exit 1
+    exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
+      "$dir/tiltball" >"$WORK/out" 2>"$WORK/err"
+  ) &
+  GAME_PID=$!
+}
+
+# Whether the game still runs (a game that has ended but is not yet waited for does not).
+running() {
+  [ -n "$GAME_PID" ] || return 1
+  local state
+  state=$(sed 's/.*) //' "/proc/$GAME_PID/stat" 2>/dev/null | cut -d' ' -f1)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# A screenshot of the whole screen in $WORK/shot.xwd.
+shot() {
+  xwd -root -silent >"$WORK/shot.xwd" 2>/dev/null
+}
+
+# Whether the last screenshot shows a picture drawn at the screen's corner.
+shows() {
+  "$PROBE" shows "$WORK/shot.xwd" "$1"
+}
+
+# Whether the last screenshot's pixel (x, y) is within tol of (r, g, b).
+near() {
+  "$PROBE" near "$WORK/shot.xwd" "$@"
+}
+
+# The last screenshot's mean colour over a region: "r g b".
+mean() {
+  "$PROBE" mean "$WORK/shot.xwd" "$@"
+}
+
+# Whether two "r g b" colours differ by at most tol in each component.
+close_to() {
+  local a=($1) b=($2) tol=$3 i d
+  for i in 0 1 2; do
+    d=$((a[i] - b[i]))
+    [ "${d#-}" -le "$tol" ] || return 1
+  done
+}
+
+# wait_screen seconds command...: takes screenshots until the command succeeds on one; fails
+# when the game ends first, gives 1 when the time runs out.
+wait_screen() {
+  local limit=$1
+  shift
+  local end=$((SECONDS + limit))
+  while [ "$SECONDS" -lt "$end" ]; do
+    running || fail "the game ended early (waiting for: $*)"
+    if shot && "$@"; then return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+
+# The play display: the sky below the level where the bar leaves it, and the bar's strip down
+# the left edge in the colours of its tile (cell 136 of the sheet).
+play_on_screen() {
+  near 640 740 128 128 204 3 && near 1000 740 128 128 204 3 || return 1
+  local strip cell
+  strip=$(mean 0 0 64 704)
+  cell=$("$PROBE" mean "$GAME_DIR/graphics/tileset2.png" 512 512 64 64)
+  close_to "$strip" "$cell" 12
+}
+
+key() {
+  xdotool "$@"
+}
+
+# Waits up to the given seconds for the game to end; its exit status in STATUS.
+wait_exit() {
+  local limit=$1
+  local end=$((SECONDS + limit))
+  while running && [ "$SECONDS" -lt "$end" ]; do sleep 0.05; done
+  running && fail "the game did not end within $limit s"
+  wait "$GAME_PID"
+  STATUS=$?
+  GAME_PID=
+}

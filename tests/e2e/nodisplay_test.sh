@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# nodisplay_test.sh -- where no display can be opened, with no X server at all or an X server
+# without OpenGL, the game says so in one line on standard error and ends with status 255.
+source "$E2E_LIB"
+[ -x "$GAME_DIR/tiltball" ] || skip "no game in $GAME_DIR"
+
+one_line() {
+  local why=$1
+  [ "$STATUS" -eq 255 ] || fail "$why: status $STATUS, not 255"
+  [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "$why: standard error is not one line"
+  grep -qi display "$WORK/err" || fail "$why: the line does not speak of the display"
+  echo "ok: $why: $(cat "$WORK/err")"
+}
+
+(
+  cd "$WORK" || exit 1
+  exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$WORK" \
+    timeout 60 "$GAME_DIR/tiltball" >"$WORK/out" 2>"$WORK/err"
+)
+STATUS=$?
+one_line "no X server"
+
+command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+: >"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -extension GLX 3>"$WORK/display" \
+  2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 200); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+[ -s "$WORK/display" ] || fail "Xvfb gave no display"
+export DISPLAY=:$(head -n 1 "$WORK/display")
+start_game
+wait_exit 60
+one_line "an X server without OpenGL"
+echo "PASS"

@@ -1,0 +1,265 @@
+// loop_test.cpp -- main from start-up to its end: the start-up's displays and sounds, the
+// Escape test around the frames, the order of the steps within a frame (a death frame draws the
+// map at the old scroll and the ball restarted), the level's end and the run-once entry.
+//
+// main runs once per process, so every case runs it in a child process, which writes what it
+// saw into a report file for the test to read.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editor/autotile.h"
+#include "platform/backend.h"
+#include "platform/headless/headless.h"
+#include "platform/input.h"
+#include "render/bar.h"
+#include "render/world.h"
+#include "shell/grids.h"
+#include "shell/shell.h"
+#include "tests/scenario/game_folder.h"
+#include "tests/support/recording_gl.h"
+
+namespace {
+
+constexpr int INTROS = 252;  // 251 frames of the first intro, one of the second
+
+// What one presented game frame drew.
+struct Frame {
+  bool clear_first = false;    // the camera's clear began it
+  double column0 = 0;          // x of the first vertex of the first top drawn with sheet cell 0
+  double ball = 0;             // x of the ball's first vertex
+  bool ball_then_bar = false;  // the ball came before the bar's depth-test switch and strip
+};
+
+// The headless backend, which also reads each game frame's OpenGL calls at its presentation and
+// can slip an Escape press into the n-th event query after the play display opened.
+class ScenarioBackend : public HeadlessBackend {
+ public:
+  int escape_at_query = 0;
+  std::vector<Frame> frames;
+
+  bool OpenDisplay(const DisplayMode& mode) override {
+    bool opened = HeadlessBackend::OpenDisplay(mode);
+    playing_ = opened && mode.opengl;
+    queries_ = 0;
+    return opened;
+  }
+  void Present(int sync) override {
+    if (playing_) frames.push_back(Read(recgl::Calls()));
+    recgl::ClearCalls();
+    HeadlessBackend::Present(sync);
+  }
+  void TakeEvents(std::vector<InputEvent>& out) override {
+    HeadlessBackend::TakeEvents(out);
+    if (playing_ && ++queries_ == escape_at_query) {
+      InputEvent e;
+      e.type = InputEventType::KeyDown;
+      e.code = KEY_ESCAPE;
+      out.push_back(e);
+      e.type = InputEventType::KeyUp;
+      out.push_back(e);
+    }
+  }
+
+ private:
+  static Frame Read(const std::vector<GLCall>& calls) {
+    Frame f;
+    // Start-up's calls come before the first frame's clear.
+    size_t begin = 0;
+    for (size_t i = 0; i < calls.size(); i++)
+      if (calls[i].name == "glClear") begin = i;
+    f.clear_first = !calls.empty() && calls[begin].name == "glClear";
+    double bound = -1;
+    bool have_column = false, have_ball = false, bar_seen = false;
+    for (size_t i = begin; i < calls.size(); i++) {
+      const GLCall& c = calls[i];
+      if (c.name == "glBindTexture") bound = c.args[1];
+      if (c.name == "glDisable" && c.args[0] == GL_DEPTH_TEST) bar_seen = true;
+      if (c.name == "glBindTexture" && bound == tiles_tex[STRIPCELL]) bar_seen = true;
+      if (c.name != "glVertex3f") continue;
+      if (!have_column && bound == tiles_tex[0]) {
+        f.column0 = c.args[0];
+        have_column = true;
+      }
+      if (!have_ball && bound == tiles_tex[BALLCELL]) {
+        f.ball = c.args[0];
+        have_ball = true;
+        f.ball_then_bar = !bar_seen;
+      }
+    }
+    return f;
+  }
+
+  bool playing_ = false;
+  int queries_ = 0;
+};
+
+ScenarioBackend* backend = nullptr;
+int second_entry = -1;
+
+// The report: a line of totals, then one line per presented game frame.
+void Report() {
+  std::ofstream out("report.txt");
+  const ScenarioBackend& b = *backend;
+  int patterns = 0;
+  for (const auto& p : tile_matrix) patterns += p ? 1 : 0;
+  bool music_first = !b.sounds.empty() && b.sounds[0].frame == INTROS;
+  for (const auto& s : fx)
+    if (!b.sounds.empty() && b.sounds[0].sound == s.get()) music_first = false;
+  out << b.Frames() << ' ' << b.opened.size() << ' ' << b.pictures.size() << ' ' << patterns << ' '
+      << music_first << ' ' << b.pointer_visible << ' ' << second_entry << '\n';
+  for (const DisplayMode& m : b.opened)
+    out << m.width << 'x' << m.height << 'x' << m.depth << '@' << m.hz << '/' << m.flags << '/'
+        << m.opengl << '\n';
+  for (const Frame& f : b.frames)
+    out << f.clear_first << ' ' << f.column0 << ' ' << f.ball << ' ' << f.ball_then_bar << '\n';
+}
+
+struct Outcome {
+  int frames = 0, displays = 0, pictures = 0, patterns = 0;
+  bool music_first = false, pointer_visible = true;
+  int second_entry = -1;
+  std::vector<std::string> modes;
+  std::vector<Frame> frames_drawn;
+};
+
+Outcome ReadReport() {
+  Outcome o;
+  std::ifstream in("report.txt");
+  in >> o.frames >> o.displays >> o.pictures >> o.patterns >> o.music_first >> o.pointer_visible >>
+      o.second_entry;
+  for (int i = 0; i < o.displays; i++) {
+    std::string m;
+    in >> m;
+    o.modes.push_back(m);
+  }
+  Frame f;
+  while (in >> f.clear_first >> f.column0 >> f.ball >> f.ball_then_bar) o.frames_drawn.push_back(f);
+  return o;
+}
+
+class Loop : public testing::Test {
+ protected:
+  explicit Loop(int mapwidth = 20) : folder(mapwidth) {
+    auto b = std::make_unique<ScenarioBackend>();
+    backend = b.get();
+    InstallBackend(std::move(b));
+    recgl::Reset();
+    backend->KeyTap(1, KEY_SPACE);  // during the first intro: ends the second after a frame
+  }
+
+  // Runs main in a child process that reports and exits 0 once main has returned (and a
+  // second entry has been tried).
+  Outcome Run() {
+    EXPECT_EXIT(
+        {
+          int status = tiltball::main();
+          second_entry = tiltball::main();
+          Report();
+          std::exit(status);
+        },
+        testing::ExitedWithCode(0), "");
+    return ReadReport();
+  }
+
+  GameFolder folder;
+};
+
+TEST_F(Loop, EscapeAfterAFrameEndsTheGameBeforeTheNext) {
+  backend->KeyTap(INTROS + 5, KEY_ESCAPE);
+  Outcome o = Run();
+  EXPECT_EQ(o.frames, INTROS + 5);
+  ASSERT_EQ(o.frames_drawn.size(), 5u);
+  ASSERT_EQ(o.modes.size(), 2u);
+  EXPECT_EQ(o.modes[0], "1024x768x32@60/2/0");
+  EXPECT_EQ(o.modes[1], "1024x768x32@60/10/1");
+  EXPECT_EQ(o.pictures, INTROS);
+  // Start-up filled the pattern table and started the music before the first frame, and left
+  // the pointer hidden.
+  EXPECT_EQ(o.patterns, 52);
+  EXPECT_TRUE(o.music_first);
+  EXPECT_FALSE(o.pointer_visible);
+  // The second entry gave 0 at once and changed nothing.
+  EXPECT_EQ(o.second_entry, 0);
+  for (const Frame& f : o.frames_drawn) {
+    EXPECT_TRUE(f.clear_first);
+    EXPECT_TRUE(f.ball_then_bar);
+  }
+}
+
+TEST_F(Loop, EscapePressedWhileTheLevelLoadsEndsTheGameBeforeAnyFrame) {
+  // The first query after the play display's opening is the opening's own; the second is the
+  // loop's first test.
+  backend->escape_at_query = 2;
+  Outcome o = Run();
+  EXPECT_EQ(o.frames, INTROS);
+  EXPECT_TRUE(o.frames_drawn.empty());
+  EXPECT_TRUE(o.music_first);
+}
+
+TEST_F(Loop, EscapePressedDuringAFrameLetsItFinishAndBeShown) {
+  backend->escape_at_query = 3;
+  Outcome o = Run();
+  EXPECT_EQ(o.frames, INTROS + 1);
+  EXPECT_EQ(o.frames_drawn.size(), 1u);
+}
+
+TEST_F(Loop, TheDeathFrameDrawsTheMapAtTheOldScrollAndTheBallRestarted) {
+  // The ball bounces where it starts until the scrolling view's left edge catches it.
+  backend->KeyTap(INTROS + 200, KEY_ESCAPE);
+  Outcome o = Run();
+  const std::vector<Frame>& f = o.frames_drawn;
+  ASSERT_EQ(f.size(), 200u);
+  size_t death = 0;
+  for (size_t k = 1; k < f.size() && !death; k++)
+    if (f[k].ball > f[k - 1].ball + 32) death = k;
+  ASSERT_GT(death, 1u) << "no death in 200 frames";
+  // Before it, each frame the map and the ball move one unit left with the scroll.
+  EXPECT_EQ(f[death - 1].column0, f[death - 2].column0 - 1);
+  // The death frame: the map still one further at the scroll the frame began with, the ball
+  // where the first frame drew it; the next frame the map is back where the second had it.
+  EXPECT_EQ(f[death].column0, f[death - 1].column0 - 1);
+  EXPECT_EQ(f[death].ball, f[0].ball);
+  EXPECT_EQ(f[death + 1].column0, f[1].column0);
+  EXPECT_EQ(f[death + 1].ball, f[1].ball);
+}
+
+class LevelEnd : public Loop {
+ protected:
+  LevelEnd() : Loop(3) {}
+};
+
+void ReportAtExit() {
+  Report();
+}
+
+TEST_F(LevelEnd, ThePassedEndShowsTheEndingUntilSpaceAndExitsWithStatus0) {
+  // With 3 columns the start lies past the end: the first frame ends the level, also with an
+  // Escape pressed during that frame. The ending's first frame is the 253rd presented.
+  backend->escape_at_query = 3;
+  backend->KeyPress(INTROS + 1, KEY_SPACE);
+  EXPECT_EXIT(
+      {
+        std::atexit(ReportAtExit);
+        tiltball::main();
+        std::exit(7);  // main must not return
+      },
+      testing::ExitedWithCode(0), "");
+  Outcome o = ReadReport();
+  EXPECT_EQ(o.frames, INTROS + 1);
+  // The game frame that passed the end was drawn but never presented.
+  EXPECT_TRUE(o.frames_drawn.empty());
+  ASSERT_EQ(o.modes.size(), 3u);
+  EXPECT_EQ(o.modes[2], "1024x768x32@60/2/0");
+  EXPECT_EQ(o.pictures, INTROS + 1);
+  EXPECT_FALSE(o.pointer_visible);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// screens_test.cpp -- the intros, the play display, the level-end test and the ending, on the
+// headless backend.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "physics/physics.h"
+#include "platform/display.h"
+#include "platform/headless/headless.h"
+#include "platform/input.h"
+#include "shell/grids.h"
+#include "shell/screens.h"
+#include "tests/scenario/game_folder.h"
+
+namespace {
+
+class Screens : public testing::Test {
+ protected:
+  Screens() : backend(InstallHeadless()) {
+    WritePictures(dir.path());
+    SetGraphicsDriver(PictureDriver(), GRAPHICS_BACKBUFFER);
+    MAPWIDTH = 200;
+    ballx = 200.0f;
+  }
+  ~Screens() override { EndGraphics(); }
+
+  // The picture drawn by draw number i.
+  const TImage* Picture(size_t i) const { return backend.pictures.at(i).image; }
+
+  TempDir dir;
+  HeadlessBackend& backend;
+};
+
+TEST_F(Screens, FirstIntroShows251FramesWhateverIsPressedThenTheSecondOne) {
+  backend.KeyTap(3, KEY_SPACE);
+  backend.KeyTap(100, KEY_ESCAPE);
+  showintros();
+  // The Space pressed during the first intro ends the second after its first frame.
+  EXPECT_EQ(backend.Frames(), 252);
+  ASSERT_EQ(backend.pictures.size(), 252u);
+  for (size_t i = 1; i < 251; i++) ASSERT_EQ(Picture(i), Picture(0)) << i;
+  EXPECT_NE(Picture(251), Picture(0));
+  EXPECT_EQ(backend.pictures[251].presented, 251);
+  EXPECT_EQ(backend.pictures[0].x, 0.0f);
+  EXPECT_EQ(backend.pictures[0].y, 0.0f);
+  EXPECT_EQ(backend.clears, 252);
+
+  ASSERT_EQ(backend.opened.size(), 1u);
+  const DisplayMode& m = backend.opened[0];
+  EXPECT_EQ(m.width, 1024);
+  EXPECT_EQ(m.height, 768);
+  EXPECT_EQ(m.depth, 32);
+  EXPECT_EQ(m.hz, 60);
+  EXPECT_EQ(m.flags, GRAPHICS_BACKBUFFER);
+  EXPECT_FALSE(m.opengl);
+  EXPECT_FALSE(backend.pointer_visible);
+}
+
+TEST_F(Screens, SecondIntroWaitsForAPressMadeAfterTheDisplayOpened) {
+  backend.KeyTap(0, KEY_SPACE);  // before the display opened: lost
+  backend.KeyPress(400, KEY_SPACE);
+  showintros();
+  EXPECT_EQ(backend.Frames(), 400);
+}
+
+TEST_F(Screens, KeysOfTheIntrosAreForgottenByThePlayDisplay) {
+  backend.KeyTap(10, KEY_ESCAPE);
+  backend.KeyPress(20, KEY_SPACE);  // held on into play
+  backend.KeyTap(251, KEY_ESCAPE);
+  showintros();
+  uint32_t before = backend.clock_ms;
+  openplaydisplay();
+  EXPECT_GE(backend.clock_ms - before, 50u);
+  EXPECT_EQ(backend.closed, 1);
+  ASSERT_EQ(backend.opened.size(), 2u);
+  const DisplayMode& m = backend.opened[1];
+  EXPECT_EQ(m.width, 1024);
+  EXPECT_EQ(m.height, 768);
+  EXPECT_EQ(m.depth, 32);
+  EXPECT_EQ(m.hz, 60);
+  EXPECT_EQ(m.flags, GRAPHICS_BACKBUFFER | GRAPHICS_DEPTHBUFFER);
+  EXPECT_TRUE(m.opengl);
+  EXPECT_EQ(GraphicsWidth(), 1024);
+  EXPECT_EQ(KeyHit(KEY_ESCAPE), 0);
+  EXPECT_EQ(KeyDown(KEY_SPACE), 0);
+}
+
+TEST_F(Screens, APictureThatCannotBeLoadedEndsTheProgramNamingIt) {
+  const char* pictures[] = {"Graphics/intro.png", "Graphics/intro2.png"};
+  for (const char* name : pictures) {
+    std::remove(dir.file(name).c_str());
+    backend.KeyTap(1, KEY_SPACE);
+    EXPECT_EXIT(showintros(), testing::ExitedWithCode(255),
+                std::string("^") + name + ": [^\n]+\n$");
+    WritePictures(dir.path());
+  }
+  std::remove(dir.file("Graphics/ending.png").c_str());
+  EXPECT_EXIT(showending(), testing::ExitedWithCode(255), "^Graphics/ending.png: [^\n]+\n$");
+}
+
+TEST_F(Screens, ADisplayThatCannotBeOpenedEndsTheProgram) {
+  backend.fail_display = true;
+  EXPECT_EXIT(showintros(), testing::ExitedWithCode(255), "^Couldn't open [^\n]*display[^\n]*\n$");
+  EXPECT_EXIT(openplaydisplay(), testing::ExitedWithCode(255),
+              "^Couldn't open [^\n]*OpenGL display\n$");
+}
+
+// What the backend saw, reported by the exit handlers of a process that ends.
+HeadlessBackend* reporting = nullptr;
+void ReportAtExit() {
+  const HeadlessBackend& b = *reporting;
+  const DisplayMode& m = b.opened.back();
+  std::fprintf(stderr, "frames %d displays %zu closed %d clock %u last %dx%dx%d@%d flags %d %s %s",
+               b.Frames(), b.opened.size(), b.closed, b.clock_ms, m.width, m.height, m.depth, m.hz,
+               m.flags, m.opengl ? "opengl" : "picture",
+               b.pointer_visible ? "pointer" : "nopointer");
+}
+
+TEST_F(Screens, TheLevelEndsOnlyPastTwelveShortOfTheLastColumn) {
+  struct Case {
+    int mapwidth;
+    float ballx;
+    bool ends;
+  };
+  const float above = std::nextafter(12788.0f, 13000.0f);  // 12788.0009765625
+  const Case cases[] = {
+      {200, 12788.0f, false},
+      {200, above, true},
+      {16, 1012.0f, false},
+      {16, std::nextafter(1012.0f, 2000.0f), true},
+      {250, 15988.0f, false},
+      {3, 200.0f, true},  // the start position already lies past a 3-column level's end
+      {std::numeric_limits<int>::max(), std::numeric_limits<float>::max(), true},
+      {std::numeric_limits<int>::max(), 1e10f, false},
+  };
+  // A level that does not end leaves checklevelend, which then exits with status 3.
+  backend.KeyPress(2, KEY_SPACE);
+  for (const Case& c : cases) {
+    MAPWIDTH = c.mapwidth;
+    ballx = c.ballx;
+    EXPECT_EXIT(
+        {
+          checklevelend();
+          std::exit(3);
+        },
+        testing::ExitedWithCode(c.ends ? 0 : 3), "")
+        << c.mapwidth << " " << c.ballx;
+  }
+}
+
+TEST_F(Screens, TheEndingNeedsSpaceDownAfterAFrameAndPressedSinceItOpened) {
+  ASSERT_TRUE(GLGraphics(1024, 768, 32, 60, GRAPHICS_BACKBUFFER | GRAPHICS_DEPTHBUFFER));
+  ShowMouse();
+  // Space held since before the level's end; a tap between two tests; Escape.
+  backend.KeyPress(0, KEY_SPACE);
+  EXPECT_EQ(KeyDown(KEY_SPACE), 1);
+  backend.KeyTap(2, KEY_SPACE);
+  backend.KeyTap(3, KEY_ESCAPE);
+  backend.KeyRelease(4, KEY_SPACE);
+  backend.KeyPress(6, KEY_SPACE);
+  reporting = &backend;
+  std::atexit(ReportAtExit);
+  // Space is down after frame 6 only. The play display's last frame is never presented; the
+  // 50 ms wait and six frames of 16 ms pass on the headless clock; a picture display with the
+  // picture driver's flags, the pointer hidden.
+  EXPECT_EXIT(showending(), testing::ExitedWithCode(0),
+              "^frames 6 displays 2 closed 1 clock 1146 last 1024x768x32@60 flags 2 picture "
+              "nopointer$");
+}
+
+}  // namespace
