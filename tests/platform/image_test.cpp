@@ -19,12 +19,12 @@ std::shared_ptr<TImage> Decode(const std::string& png, int cw, int ch, int first
 }
 
 // The whole picture as one cell.
-std::shared_ptr<TImage> DecodeWhole(const PngSpec& spec, int flags) {
-  return Decode(EncodePNG(spec), spec.width, spec.height, 0, 1, flags);
+std::shared_ptr<TImage> DecodeWhole(const PngDesc& desc, int flags) {
+  return Decode(EncodePNG(desc), desc.width, desc.height, 0, 1, flags);
 }
 
-PngSpec Spec(int w, int h, int type, int depth, std::vector<uint16_t> samples) {
-  PngSpec s;
+PngDesc Desc(int w, int h, int type, int depth, std::vector<uint16_t> samples) {
+  PngDesc s;
   s.width = w;
   s.height = h;
   s.colour_type = type;
@@ -35,7 +35,7 @@ PngSpec Spec(int w, int h, int type, int depth, std::vector<uint16_t> samples) {
 
 struct FormatCase {
   const char* name;
-  PngSpec spec;
+  PngDesc desc;
   Pixels rgba;  // as decoded, before masking
   bool alpha;   // the file carries alpha
 };
@@ -43,94 +43,94 @@ struct FormatCase {
 std::vector<FormatCase> FormatCases() {
   std::vector<FormatCase> cases = {
       {"grey 1-bit",
-       Spec(3, 1, 0, 1, {0, 1, 1}),
+       Desc(3, 1, 0, 1, {0, 1, 1}),
        {0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255},
        false},
       {"grey 2-bit",
-       Spec(4, 1, 0, 2, {0, 1, 2, 3}),
+       Desc(4, 1, 0, 2, {0, 1, 2, 3}),
        {0, 0, 0, 255, 85, 85, 85, 255, 170, 170, 170, 255, 255, 255, 255, 255},
        false},
       {"grey 4-bit",
-       Spec(3, 1, 0, 4, {0, 5, 15}),
+       Desc(3, 1, 0, 4, {0, 5, 15}),
        {0, 0, 0, 255, 85, 85, 85, 255, 255, 255, 255, 255},
        false},
-      {"grey 8-bit", Spec(2, 1, 0, 8, {7, 0}), {7, 7, 7, 255, 0, 0, 0, 255}, false},
+      {"grey 8-bit", Desc(2, 1, 0, 8, {7, 0}), {7, 7, 7, 255, 0, 0, 0, 255}, false},
       {"grey 16-bit",
-       Spec(2, 1, 0, 16, {7 * 257, 200 * 257}),
+       Desc(2, 1, 0, 16, {7 * 257, 200 * 257}),
        {7, 7, 7, 255, 200, 200, 200, 255},
        false},
       {"RGB 8-bit",
-       Spec(2, 1, 2, 8, {10, 20, 30, 0, 0, 0}),
+       Desc(2, 1, 2, 8, {10, 20, 30, 0, 0, 0}),
        {10, 20, 30, 255, 0, 0, 0, 255},
        false},
       {"RGB 16-bit",
-       Spec(1, 2, 2, 16, {10 * 257, 20 * 257, 30 * 257, 0, 0, 0}),
+       Desc(1, 2, 2, 16, {10 * 257, 20 * 257, 30 * 257, 0, 0, 0}),
        {10, 20, 30, 255, 0, 0, 0, 255},
        false},
       {"grey + alpha 8-bit",
-       Spec(2, 1, 4, 8, {7, 255, 0, 255}),
+       Desc(2, 1, 4, 8, {7, 255, 0, 255}),
        {7, 7, 7, 255, 0, 0, 0, 255},
        true},
       {"grey + alpha 16-bit",
-       Spec(2, 1, 4, 16, {7 * 257, 65535, 0, 128 * 257}),
+       Desc(2, 1, 4, 16, {7 * 257, 65535, 0, 128 * 257}),
        {7, 7, 7, 255, 0, 0, 0, 128},
        true},
       {"RGBA 8-bit",
-       Spec(2, 1, 6, 8, {1, 2, 3, 4, 0, 0, 0, 255}),
+       Desc(2, 1, 6, 8, {1, 2, 3, 4, 0, 0, 0, 255}),
        {1, 2, 3, 4, 0, 0, 0, 255},
        true},
-      {"RGBA 16-bit", Spec(1, 1, 6, 16, {257, 2 * 257, 3 * 257, 255 * 257}), {1, 2, 3, 255}, true},
+      {"RGBA 16-bit", Desc(1, 1, 6, 16, {257, 2 * 257, 3 * 257, 255 * 257}), {1, 2, 3, 255}, true},
   };
 
   FormatCase palette{"palette 2-bit",
-                     Spec(3, 1, 3, 2, {2, 0, 1}),
+                     Desc(3, 1, 3, 2, {2, 0, 1}),
                      {250, 251, 252, 255, 1, 2, 3, 255, 0, 0, 0, 255},
                      false};
-  palette.spec.palette = {1, 2, 3, 0, 0, 0, 250, 251, 252};
+  palette.desc.palette = {1, 2, 3, 0, 0, 0, 250, 251, 252};
   cases.push_back(palette);
 
   FormatCase palette_trns{"palette 8-bit with transparency",
-                          Spec(3, 1, 3, 8, {0, 1, 2}),
+                          Desc(3, 1, 3, 8, {0, 1, 2}),
                           {9, 9, 9, 255, 0, 0, 0, 0, 0, 0, 0, 128},
                           true};
-  palette_trns.spec.palette = {9, 9, 9, 0, 0, 0, 0, 0, 0};
-  palette_trns.spec.trns = {255, 0, 128};
+  palette_trns.desc.palette = {9, 9, 9, 0, 0, 0, 0, 0, 0};
+  palette_trns.desc.trns = {255, 0, 128};
   cases.push_back(palette_trns);
 
   FormatCase grey_trns{"grey with a transparent value",
-                       Spec(2, 1, 0, 8, {50, 0}),
+                       Desc(2, 1, 0, 8, {50, 0}),
                        {50, 50, 50, 0, 0, 0, 0, 255},
                        true};
-  grey_trns.spec.trns = {50};
+  grey_trns.desc.trns = {50};
   cases.push_back(grey_trns);
 
   FormatCase rgb_trns{"RGB with a transparent colour",
-                      Spec(2, 1, 2, 8, {1, 2, 3, 0, 0, 0}),
+                      Desc(2, 1, 2, 8, {1, 2, 3, 0, 0, 0}),
                       {1, 2, 3, 0, 0, 0, 0, 255},
                       true};
-  rgb_trns.spec.trns = {1, 2, 3};
+  rgb_trns.desc.trns = {1, 2, 3};
   cases.push_back(rgb_trns);
 
   // Interlaced pictures big enough for every pass, against the colours they were written with.
   for (int type : {2, 3}) {
     FormatCase c{type == 2 ? "interlaced RGB" : "interlaced palette 4-bit",
-                 Spec(9, 7, type, 8, {}),
+                 Desc(9, 7, type, 8, {}),
                  {},
                  false};
     if (type == 3) {
-      c.spec.bit_depth = 4;
+      c.desc.bit_depth = 4;
       for (int i = 0; i < 16; i++)
-        c.spec.palette.insert(c.spec.palette.end(), {uint8_t(i * 16), uint8_t(255 - i), 7});
+        c.desc.palette.insert(c.desc.palette.end(), {uint8_t(i * 16), uint8_t(255 - i), 7});
     }
-    c.spec.interlaced = true;
+    c.desc.interlaced = true;
     for (int y = 0; y < 7; y++) {
       for (int x = 0; x < 9; x++) {
         if (type == 2) {
-          c.spec.samples.insert(c.spec.samples.end(), {uint16_t(x * 20), uint16_t(y * 30), 5});
+          c.desc.samples.insert(c.desc.samples.end(), {uint16_t(x * 20), uint16_t(y * 30), 5});
           c.rgba.insert(c.rgba.end(), {uint8_t(x * 20), uint8_t(y * 30), 5, 255});
         } else {
           const int i = (x + 3 * y) % 16;
-          c.spec.samples.push_back(uint16_t(i));
+          c.desc.samples.push_back(uint16_t(i));
           c.rgba.insert(c.rgba.end(), {uint8_t(i * 16), uint8_t(255 - i), 7, 255});
         }
       }
@@ -143,15 +143,15 @@ std::vector<FormatCase> FormatCases() {
 TEST(Pictures, EveryKindOfPNGDecodesToRGBA) {
   for (const FormatCase& c : FormatCases()) {
     SCOPED_TRACE(c.name);
-    auto plain = DecodeWhole(c.spec, 0);
+    auto plain = DecodeWhole(c.desc, 0);
     ASSERT_TRUE(plain) << LoadError();
     ASSERT_EQ(plain->pixmaps.size(), 1u);
-    EXPECT_EQ(plain->pixmaps[0]->width, c.spec.width);
-    EXPECT_EQ(plain->pixmaps[0]->height, c.spec.height);
+    EXPECT_EQ(plain->pixmaps[0]->width, c.desc.width);
+    EXPECT_EQ(plain->pixmaps[0]->height, c.desc.height);
     EXPECT_EQ(plain->pixmaps[0]->pixels, c.rgba);
 
     // Masked: a picture with alpha keeps it; one without makes black transparent.
-    auto masked = DecodeWhole(c.spec, MASKEDIMAGE);
+    auto masked = DecodeWhole(c.desc, MASKEDIMAGE);
     ASSERT_TRUE(masked);
     const Pixels& m = masked->pixmaps[0]->pixels;
     for (size_t p = 0; p < c.rgba.size(); p += 4) {

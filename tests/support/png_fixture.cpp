@@ -31,8 +31,8 @@ void Fail(png_structp, png_const_charp message) {
   std::abort();
 }
 
-// Packs one row of samples at the spec's bit depth, big-endian, most significant bits first.
-std::vector<uint8_t> PackRow(const PngSpec& s, int y) {
+// Packs one row of samples at the fixture's bit depth, big-endian, most significant bits first.
+std::vector<uint8_t> PackRow(const PngDesc& s, int y) {
   const int per_row = s.width * Channels(s.colour_type);
   std::vector<uint8_t> row((size_t(per_row) * s.bit_depth + 7) / 8, 0);
   for (int i = 0; i < per_row; i++) {
@@ -52,7 +52,7 @@ std::vector<uint8_t> PackRow(const PngSpec& s, int y) {
 
 }  // namespace
 
-std::string EncodePNG(const PngSpec& s) {
+std::string EncodePNG(const PngDesc& s) {
   std::string out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -92,7 +92,7 @@ std::string EncodePNG(const PngSpec& s) {
 }
 
 std::string RGBPNG(int width, int height, const std::vector<uint8_t>& rgb) {
-  PngSpec s;
+  PngDesc s;
   s.width = width;
   s.height = height;
   s.colour_type = 2;
@@ -101,7 +101,7 @@ std::string RGBPNG(int width, int height, const std::vector<uint8_t>& rgb) {
 }
 
 std::string RGBAPNG(int width, int height, const std::vector<uint8_t>& rgba) {
-  PngSpec s;
+  PngDesc s;
   s.width = width;
   s.height = height;
   s.colour_type = 6;

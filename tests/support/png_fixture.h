@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct PngSpec {
+struct PngDesc {
   int width = 1;
   int height = 1;
   int colour_type = 2;  // as PNG numbers them: 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGBA
@@ -17,7 +17,7 @@ struct PngSpec {
 };
 
 // The PNG file's bytes.
-std::string EncodePNG(const PngSpec& spec);
+std::string EncodePNG(const PngDesc& desc);
 
 // An 8-bit RGB (no alpha) or RGBA picture from interleaved bytes; fast compression.
 std::string RGBPNG(int width, int height, const std::vector<uint8_t>& rgb);

@@ -23,10 +23,10 @@ Colour sphere(float x, float y, float cx, float cy, float r, Colour dark, Colour
   float diffuse = std::max(0.0f, dx * lx + dy * ly + nz * lz);
   float hx = lx, hy = ly, hz = lz + 1;
   float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-  float spec = std::pow(std::max(0.0f, (dx * hx + dy * hy + nz * hz) / hl), 40.0f);
+  float highlight = std::pow(std::max(0.0f, (dx * hx + dy * hy + nz * hz) / hl), 40.0f);
   Colour c =
       diffuse < 0.6f ? mix(dark, base, diffuse / 0.6f) : mix(base, light, (diffuse - 0.6f) / 0.4f);
-  c = mix(c, Colour{1, 1, 1, 1}, std::min(1.0f, spec * 1.2f));
+  c = mix(c, Colour{1, 1, 1, 1}, std::min(1.0f, highlight * 1.2f));
   c = mix(c, rim, smoothstep(r - 2.5f, r - 0.5f, d) * 0.8f);
   c.a = smoothstep(r + 0.7f, r - 0.7f, d);
   return c;
