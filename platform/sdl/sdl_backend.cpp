@@ -14,16 +14,13 @@
 
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_pacing.h"
 #include "platform/sdl/sdl_picture.h"
+#include "platform/sdl/sdl_quiet.h"
 #include "platform/sdl/sdl_target.h"
-
-#if __has_include("platform/sdl/sdl_audio.h")
-#include "platform/sdl/sdl_audio.h"
-#define TILTBALL_SDL_AUDIO 1
-#endif
 
 namespace {
 
@@ -52,28 +49,6 @@ bool ShowsNothing(const char* driver) {
   return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
          std::strcmp(driver, "evdev") == 0;
 }
-
-// Silences standard error while it lives: trying the video drivers in turn makes the failing
-// ones write there, and a bad start is reported in one line of the game's own.
-class QuietStderr {
- public:
-  QuietStderr() {
-    saved_ = dup(STDERR_FILENO);
-    int null = open("/dev/null", O_WRONLY);
-    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-    if (null >= 0) close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_ = -1;
-};
 
 class SdlBackend : public Backend {
  public:
@@ -380,20 +355,13 @@ void SdlBackend::Sleep(int ms) {
 }
 
 bool SdlBackend::OpenAudio(AudioSource* source) {
-#ifdef TILTBALL_SDL_AUDIO
   CloseAudio();
   audio_ = SdlOpenAudio(source);
   return audio_;
-#else
-  (void)source;
-  return false;
-#endif
 }
 
 void SdlBackend::CloseAudio() {
-#ifdef TILTBALL_SDL_AUDIO
   if (audio_) SdlCloseAudio();
-#endif
   audio_ = false;
 }
 

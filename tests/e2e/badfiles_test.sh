@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # badfiles_test.sh -- a game folder with a file missing or cut short ends with status 255 and
-# a message naming the file.
+# one line on standard error naming the file.
 source "$E2E_LIB"
 need_game
 start_x
@@ -19,6 +19,7 @@ check() {
   wait_exit 60
   [ "$STATUS" -eq 255 ] || fail "$file ($fault): status $STATUS, not 255"
   grep -q "^$file: " "$WORK/err" || fail "$file ($fault): no message naming it"
+  [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "$file ($fault): more than the one line on standard error"
   echo "ok: $file ($fault)"
 }
 
