@@ -2,6 +2,7 @@
 #include "platform/bank.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,8 +65,12 @@ std::shared_ptr<TBank> LoadBank(const std::string& path) {
     SetLoadError(errno == ENOENT ? "file is missing" : "cannot be opened");
     return nullptr;
   }
-  auto bank = std::make_shared<TBank>();
   std::vector<uint8_t> bytes;
+  struct stat info;
+  if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+      info.st_size <= 0x7FFFFFFF) {
+    bytes.reserve(static_cast<size_t>(info.st_size));
+  }
   uint8_t chunk[65536];
   size_t n;
   while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
@@ -76,8 +81,8 @@ std::shared_ptr<TBank> LoadBank(const std::string& path) {
     SetLoadError("cannot be read");
     return nullptr;
   }
-  bank->Resize(static_cast<int>(bytes.size()));
-  if (!bytes.empty()) std::copy(bytes.begin(), bytes.end(), bank->Data());
+  auto bank = std::make_shared<TBank>();
+  bank->bytes_ = std::move(bytes);
   return bank;
 }
 

@@ -31,6 +31,7 @@ class TBank {
   void Resize(int size);
 
  private:
+  friend std::shared_ptr<TBank> LoadBank(const std::string& path);
   bool Inside(int offset, int length) const;
   std::vector<uint8_t> bytes_;
 };

@@ -1,31 +1,13 @@
 // image.cpp -- pictures: files read whole, recognised by content, cut into cells and masked.
 #include "platform/image.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/app.h"
+#include "platform/bank.h"
 #include "platform/png.h"
 
 namespace {
-
-// The whole file at path, or false with the load error set.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    SetLoadError(errno == ENOENT ? "file is missing" : "cannot be opened");
-    return false;
-  }
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) SetLoadError("cannot be read");
-  return !failed;
-}
 
 // Decodes a picture of a kind we know, recognised by its first bytes.
 bool Decode(const uint8_t* bytes, size_t size, TPixmap& sheet, bool& alpha) {
@@ -123,11 +105,13 @@ std::shared_ptr<TImage> DecodeAnimImage(const uint8_t* bytes, size_t size, int c
 }
 
 std::shared_ptr<TImage> LoadImage(const std::string& path, int flags) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return nullptr;
+  std::shared_ptr<TBank> bank = LoadBank(path);
+  if (!bank) return nullptr;
+  const uint8_t* bytes = bank->Data();
+  size_t size = static_cast<size_t>(bank->Size());
   auto sheet = std::make_shared<TPixmap>();
   bool alpha = false;
-  if (!Decode(bytes.data(), bytes.size(), *sheet, alpha)) return nullptr;
+  if (!Decode(bytes, size, *sheet, alpha)) return nullptr;
   auto image = std::make_shared<TImage>();
   image->width = sheet->width;
   image->height = sheet->height;
@@ -139,9 +123,11 @@ std::shared_ptr<TImage> LoadImage(const std::string& path, int flags) {
 
 std::shared_ptr<TImage> LoadAnimImage(const std::string& path, int cellwidth, int cellheight,
                                       int first, int count, int flags) {
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return nullptr;
-  return DecodeAnimImage(bytes.data(), bytes.size(), cellwidth, cellheight, first, count, flags);
+  std::shared_ptr<TBank> bank = LoadBank(path);
+  if (!bank) return nullptr;
+  const uint8_t* bytes = bank->Data();
+  size_t size = static_cast<size_t>(bank->Size());
+  return DecodeAnimImage(bytes, size, cellwidth, cellheight, first, count, flags);
 }
 
 int ImageWidth(const std::shared_ptr<TImage>& image) {

@@ -1,12 +1,11 @@
 // sound.cpp -- sounds loaded whole, channels, play requests and the sound output's start.
 #include "platform/sound.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/app.h"
 #include "platform/backend.h"
+#include "platform/bank.h"
 #include "platform/mixer.h"
 #include "platform/sounddecode.h"
 
@@ -17,27 +16,6 @@ namespace {
 bool started = false;
 bool device = false;
 uint64_t last_channel = 0;
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    SetLoadError(errno == ENOENT ? "file is missing" : "cannot be opened");
-    return false;
-  }
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    const long size = std::ftell(f);
-    if (size > 0) bytes.reserve(size_t(size));
-    std::rewind(f);
-  }
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) SetLoadError("cannot be read");
-  return !failed;
-}
 
 std::shared_ptr<TSound> MakeSound(DecodedSound&& decoded, int flags) {
   auto sound = std::make_shared<TSound>();
@@ -87,11 +65,13 @@ bool SoundDevice() {
 
 std::shared_ptr<TSound> LoadSound(const std::string& path, int flags) {
   StartSoundOutput();
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return nullptr;
+  std::shared_ptr<TBank> bank = LoadBank(path);
+  if (!bank) return nullptr;
+  const uint8_t* bytes = bank->Data();
+  size_t size = static_cast<size_t>(bank->Size());
   DecodedSound decoded;
   std::string why;
-  if (!DecodeSound(bytes.data(), bytes.size(), decoded, why)) {
+  if (!DecodeSound(bytes, size, decoded, why)) {
     SetLoadError(why);
     return nullptr;
   }
