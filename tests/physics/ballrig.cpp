@@ -1,4 +1,4 @@
-// ballrig.cpp -- the ball rig's level, sounds, frames and drawing stand-ins.
+// ballrig.cpp -- the ball rig's level, sounds and frames.
 #include "tests/physics/ballrig.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "shell/grids.h"
+#include "tests/support/playframe.h"
 
 void BallRig::SetUp() {
   backend = &InstallHeadless();
@@ -60,33 +61,7 @@ std::vector<Heard> BallRig::heard(int slot) const {
 }
 
 void BallRig::frame() {
-  floorbounce();
-  pickorbs();
-  moveball();
-  updateball();
-  crumbletimers();
-  scrollview();
-  Flip(1);
-}
-
-void crumbletimers() {
-  int last = std::min(MAPWIDTH, GRIDWIDTH - 1);
-  for (int i = 0; i <= last; i++) {
-    for (int j = 0; j <= 10; j++) {
-      if (state[i][j] == TOUCHED && map[i][j] == CRUMBLETILE) {
-        timer[i][j] = static_cast<uint8_t>(timer[i][j] + 4);
-        if (timer[i][j] > 100) state[i][j] = CRUMBLED;
-      } else {
-        timer[i][j] = 0;
-      }
-    }
-  }
-}
-
-void scrollview() {
-  mapx = mapx + 1.0f;
-  int limit = MAPWIDTH * 64 - GraphicsWidth();
-  if (static_cast<double>(limit) < static_cast<double>(mapx)) mapx = static_cast<float>(limit);
+  playframe();
 }
 
 int countlines(const std::string& out, const std::string& line) {

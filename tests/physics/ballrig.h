@@ -35,7 +35,7 @@ class BallRig : public testing::Test {
   // The sounds of one fx slot.
   std::vector<Heard> heard(int slot) const;
 
-  // One frame of play: the ball's rules, the crumble timers and the view's scroll, presented.
+  // One frame of play as the game runs it (without the level-end test), presented.
   void frame();
   // Frames until done() holds after one, at most limit; gives the frames run.
   template <typename Done>
@@ -49,11 +49,6 @@ class BallRig : public testing::Test {
 
   HeadlessBackend* backend = nullptr;
 };
-
-// Stand-ins for the world drawing's two steps that change play state: the crumble timer of
-// every visited cell and the view's auto-scroll.
-void crumbletimers();
-void scrollview();
 
 // Occurrences of line followed by CR LF in out.
 int countlines(const std::string& out, const std::string& line);

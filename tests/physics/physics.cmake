@@ -8,4 +8,4 @@ tiltball_test(physics_tests
     ${CMAKE_CURRENT_LIST_DIR}/substeps_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/updateball_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/play_test.cpp
-  LIBS physics platform_headless)
+  LIBS physics test_playframe platform_headless)

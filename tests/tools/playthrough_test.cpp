@@ -1,5 +1,5 @@
 // playthrough_test.cpp -- the shipped level can be finished: a simple steering bot plays it with
-// the game's own ball rules, the arrow keys going through the headless backend, and reaches the
+// the game's own frame steps, the arrow keys going through the headless backend, and reaches the
 // end without losing the ball. It follows the shortest way round the walls, keeps to one part of
 // the view, and meets each band of crumbling slabs the way a player learns to: it waits until
 // the band's far side is in view, then takes it at speed (bounces on slabs give no push).
@@ -18,30 +18,10 @@
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "shell/grids.h"
+#include "tests/support/playframe.h"
 #include "tests/tools/content.h"
 
 namespace {
-
-// The world drawing's two rules that play depends on: the crumble timer and the scroll.
-void crumbletimers() {
-  int last = std::min(MAPWIDTH, GRIDWIDTH - 1);
-  for (int i = 0; i <= last; i++) {
-    for (int j = 0; j <= 10; j++) {
-      if (state[i][j] == TOUCHED && map[i][j] == CRUMBLETILE) {
-        timer[i][j] = static_cast<uint8_t>(timer[i][j] + 4);
-        if (timer[i][j] > 100) state[i][j] = CRUMBLED;
-      } else {
-        timer[i][j] = 0;
-      }
-    }
-  }
-}
-
-void scrollview() {
-  mapx = mapx + 1.0f;
-  int limit = MAPWIDTH * 64 - GraphicsWidth();
-  if (static_cast<double>(limit) < static_cast<double>(mapx)) mapx = static_cast<float>(limit);
-}
 
 bool wall(int cx, int cz) {
   return !incell(cx, cz) || height[cx][cz] > 1;
@@ -177,13 +157,7 @@ TEST_P(Playthrough, ABotReachesTheEndWithoutLosingTheBall) {
   for (; frames < 20000 && !finished && deaths == 0; frames++) {
     bot.steer();
     float scroll = mapx;
-    floorbounce();
-    pickorbs();
-    moveball();
-    updateball();
-    crumbletimers();
-    scrollview();
-    Flip(1);
+    playframe();
     if (mapx < scroll) deaths++;  // resetlevel put the view back
     bestorbs = std::max(bestorbs, orbs);
     finished = ballx > MAPWIDTH * 64 - 12;

@@ -11,7 +11,7 @@ if(TARGET content)
       ${CMAKE_CURRENT_LIST_DIR}/playthrough_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/sounds_test.cpp
       ${CMAKE_CURRENT_LIST_DIR}/leveltext_test.cpp
-    LIBS tool_level tool_audio editor mapfile physics platform_headless platform PkgConfig::VORBIS)
+    LIBS tool_level tool_audio editor mapfile physics test_playframe platform_headless platform PkgConfig::VORBIS)
   target_compile_definitions(content_tests PRIVATE
     TILTBALL_GAME_DIR="${TILTBALL_GAME_DIR}" TILTBALL_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
   add_dependencies(content_tests content)
