@@ -1,7 +1,5 @@
 // mapfile_test.cpp -- the map file: layout, loading, saving, round trips and bad files.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -14,14 +12,6 @@
 
 namespace {
 
-// Makes writes past `bytes` fail, as on a full volume.
-void LimitFileSize(rlim_t bytes) {
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit limit;
-  limit.rlim_cur = limit.rlim_max = bytes;
-  setrlimit(RLIMIT_FSIZE, &limit);
-}
-
 const char* kPath = "maps/1/map1.map";
 
 void Put16(std::string& s, size_t at, int v) {
@@ -30,7 +20,8 @@ void Put16(std::string& s, size_t at, int v) {
 }
 
 void Put32(std::string& s, size_t at, int v) {
-  for (int i = 0; i < 4; i++) s[at + i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; i++)
+    s[at + i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
 }
 
 // A map file of w x h cells as the writer lays it out, with the spare byte. Cell [x, z] holds
@@ -78,7 +69,7 @@ TEST_F(MapFile, PathIsBuiltFromWorldAndStage) {
 TEST_F(MapFile, LoadsAFullLevelColumnByColumn) {
   std::string bytes = MapBytes(200, 12);
   ASSERT_EQ(bytes.size(), 15425u);
-  Put16(bytes, 1024 + 2 * 5, 65535);          // map[0][5]
+  Put16(bytes, 1024 + 2 * 5, 65535);        // map[0][5]
   bytes[1024 + 2 * 2400 + 13] = char(255);  // height[1][1]
   WriteFile(kPath, bytes);
   map[200][0] = 77;
@@ -280,6 +271,7 @@ TEST_F(MapFile, AFailedWriteKeepsTheEarlierLevel) {
       testing::ExitedWithCode(255), "^Error writing to stream$");
   EXPECT_EQ(ReadFile(kPath), earlier);
   int files = 0;
-  for (auto& entry : std::filesystem::directory_iterator("maps/1")) files += entry.is_regular_file();
+  for (auto& entry : std::filesystem::directory_iterator("maps/1"))
+    files += entry.is_regular_file();
   EXPECT_EQ(files, 1);
 }

@@ -1,25 +1,11 @@
 // bank_test.cpp -- byte buffers: little-endian access, bounds, resizing, loading and saving.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 
-#include "platform/bank.h"
 #include "platform/app.h"
+#include "platform/bank.h"
 #include "tests/support/tempdir.h"
-
-namespace {
-
-// Makes writes past `bytes` fail, as on a full volume.
-void LimitFileSize(rlim_t bytes) {
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit limit;
-  limit.rlim_cur = limit.rlim_max = bytes;
-  setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-}  // namespace
 
 TEST(Bank, PeeksAreLittleEndianAndSmallReadsUnsigned) {
   auto bank = TBank::Create(8);

@@ -38,7 +38,7 @@ TEST_F(Grids, StorageIsColumnByColumnWithRowsFastest) {
 TEST_F(Grids, WorldPositionsTruncateTowardZeroIntoCells) {
   struct Case {
     int x, z, cx, cz;
-  } cases[] = {{63, 63, 0, 0}, {0, 0, 0, 0}, {-63, -63, 0, 0}, {64, 0, 1, 0},
+  } cases[] = {{63, 63, 0, 0},  {0, 0, 0, 0},       {-63, -63, 0, 0},     {64, 0, 1, 0},
                {127, 64, 1, 1}, {640, 704, 10, 11}, {15999, 767, 249, 11}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.z);

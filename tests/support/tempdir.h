@@ -24,3 +24,7 @@ class TempDir {
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
+
+// Makes this process's writes past `bytes` of a file fail, as on a full volume (for a death
+// test's child).
+void LimitFileSize(long bytes);
