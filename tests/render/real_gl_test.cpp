@@ -20,7 +20,9 @@
 // In the sanitizer build: Mesa's driver leaves a few small records behind, allocated from a
 // module it has unloaded by the time the leak check runs, so no suppression can name it. Leak
 // checking of our drawing code is done by the recording-GL tests; this binary skips it.
-extern "C" int __lsan_is_turned_off() { return 1; }
+extern "C" int __lsan_is_turned_off() {
+  return 1;
+}
 
 namespace {
 
