@@ -106,6 +106,14 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 }  // namespace
 
 int SaveBank(const std::shared_ptr<TBank>& bank, const std::string& path) {
+  // A file that is there but cannot be opened for writing (a folder, no permission) is not
+  // replaced either. Opening it without truncating leaves it as it was.
+  int existing = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (existing >= 0) {
+    close(existing);
+  } else if (errno != ENOENT) {
+    return 0;
+  }
   std::string temp = path + ".saving." + std::to_string(getpid());
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return 0;

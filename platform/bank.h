@@ -44,7 +44,8 @@ void ResizeBank(const std::shared_ptr<TBank>& bank, int size);
 
 // Writes the whole buffer to path, replacing the file atomically: the bytes go to a temporary
 // file in the same folder, which is flushed and then renamed over path. Gives 1 on success and
-// 0, writing nothing, when the file cannot be created (a missing folder, no permission). A write
-// that fails after that ends the program with "Error writing to stream"; the earlier file is
-// left as it was and the temporary file is removed.
+// 0, writing nothing, when the file cannot be created or opened for writing (a missing folder,
+// a folder or a read-only file at path, no permission). A write that fails after that ends the
+// program with "Error writing to stream"; the earlier file is left as it was and the temporary
+// file is removed.
 int SaveBank(const std::shared_ptr<TBank>& bank, const std::string& path);

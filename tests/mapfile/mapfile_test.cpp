@@ -183,6 +183,9 @@ TEST_F(MapFile, ABadFileEndsTheProgramNamingTheFile) {
     if (!c.bytes.empty()) WriteFile(kPath, c.bytes);
     EXPECT_EXIT(loadmap(), testing::ExitedWithCode(255), c.message);
   }
+  std::filesystem::remove(kPath);
+  std::filesystem::create_directory(kPath);  // there, but no file to read
+  EXPECT_EXIT(loadmap(), testing::ExitedWithCode(255), "^maps/1/map1.map: cannot be read\n$");
 }
 
 TEST_F(MapFile, SavesTheLayoutByteForByte) {

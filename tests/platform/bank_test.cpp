@@ -1,5 +1,7 @@
 // bank_test.cpp -- byte buffers: little-endian access, bounds, resizing, loading and saving.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -102,6 +104,23 @@ TEST(Bank, SaveIntoAMissingFolderGivesZeroAndWritesNothing) {
   auto bank = TBank::Create(3);
   EXPECT_EQ(SaveBank(bank, "nowhere/level.map"), 0);
   EXPECT_FALSE(FileExists("nowhere"));
+}
+
+TEST(Bank, SaveOverAFileThatCannotBeWrittenGivesZeroAndKeepsIt) {
+  TempDir dir;
+  auto bank = TBank::Create(3);
+  std::filesystem::create_directory("folder.map");
+  EXPECT_EQ(SaveBank(bank, "folder.map"), 0);
+  EXPECT_TRUE(std::filesystem::is_directory("folder.map"));
+  if (geteuid() != 0) {  // root may write any file
+    WriteFile("locked.map", "earlier");
+    chmod("locked.map", 0400);
+    EXPECT_EQ(SaveBank(bank, "locked.map"), 0);
+    EXPECT_EQ(ReadFile("locked.map"), "earlier");
+  }
+  int files = 0;
+  for (auto& entry : std::filesystem::directory_iterator(".")) files += entry.is_regular_file();
+  EXPECT_EQ(files, geteuid() != 0 ? 1 : 0);
 }
 
 // A write that fails after the file was created: a file-size limit makes write() fail.
