@@ -1,6 +1,6 @@
 // e2e_probe.cpp -- what the end-to-end scripts need measured or made: pixels and mean colours
 // of screenshots (xwd files) and pictures (PNG), whether a screenshot shows a picture drawn at
-// the screen's top-left corner, and flat map files.
+// the screen's top-left corner, flat map files, and the close request a window manager sends.
 //
 //   e2e_probe pixel FILE X Y            prints "R G B"
 //   e2e_probe mean FILE X Y W H         prints the region's mean "R G B"
@@ -10,6 +10,11 @@
 //   e2e_probe spawn PIDFILE ENDFILE COMMAND ARGS...
 //                                       runs the command, its process id in PIDFILE; once it
 //                                       has ended, writes "exited N" or "killed by N" to ENDFILE
+//   e2e_probe close NAME                sends the close request (WM_DELETE_WINDOW) to every
+//                                       top-level window named NAME that takes one; exit 0
+//                                       when one did
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,6 +142,46 @@ void Put32(std::string& s, size_t at, int32_t v) {
   for (int i = 0; i < 4; i++) s[at + i] = char((uint32_t(v) >> (8 * i)) & 0xFF);
 }
 
+// Sends WM_DELETE_WINDOW, as a window manager's close button does, to the top-level windows
+// named name that list it among their protocols. Gives how many got it.
+int CloseWindows(const char* name) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) Fail("cannot open the X display");
+  const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  const Atom close = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  int sent = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count; i++) {
+      char* title = nullptr;
+      bool named =
+          XFetchName(display, children[i], &title) && title && std::strcmp(title, name) == 0;
+      if (title) XFree(title);
+      Atom* listed = nullptr;
+      int n = 0;
+      bool takes = false;
+      if (named && XGetWMProtocols(display, children[i], &listed, &n)) {
+        for (int k = 0; k < n; k++) takes = takes || listed[k] == close;
+        XFree(listed);
+      }
+      if (!takes) continue;
+      XEvent e{};
+      e.xclient.type = ClientMessage;
+      e.xclient.window = children[i];
+      e.xclient.message_type = protocols;
+      e.xclient.format = 32;
+      e.xclient.data.l[0] = long(close);
+      e.xclient.data.l[1] = CurrentTime;
+      if (XSendEvent(display, children[i], False, NoEventMask, &e)) sent++;
+    }
+    if (children) XFree(children);
+  }
+  XSync(display, False);
+  XCloseDisplay(display);
+  return sent;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,6 +251,9 @@ int main(int argc, char** argv) {
     std::rename((std::string(argv[3]) + ".part").c_str(), argv[3]);
     return 0;
   }
-  std::fprintf(stderr, "usage: e2e_probe pixel|near|mean|shows|flatmap|spawn ...\n");
+  if (command == "close" && argc == 3) {
+    return CloseWindows(argv[2]) > 0 ? 0 : 1;
+  }
+  std::fprintf(stderr, "usage: e2e_probe pixel|near|mean|shows|flatmap|spawn|close ...\n");
   return 2;
 }

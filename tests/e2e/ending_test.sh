@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # ending_test.sh -- a level of 16 columns driven to its end with the Right arrow shows the
-# ending picture; Space held since before the end, and Escape, leave it on; Space pressed anew
-# ends the game with status 0.
+# ending picture; Space held since before the end, Escape and a close request to the window
+# leave it on; Space pressed anew ends the game with status 0.
 source "$E2E_LIB"
 need_game
 copy_game
@@ -19,9 +19,11 @@ wait_screen 90 shows "$GAME_DIR/Graphics/ending.png" || fail "the ending never s
 key keyup Right
 
 key key Escape
+"$PROBE" close Tiltball || fail "the ending's window took no close request"
 sleep 1
 shot
-shows "$GAME_DIR/Graphics/ending.png" || fail "the ending did not stay on with Space held from before and Escape"
+shows "$GAME_DIR/Graphics/ending.png" ||
+  fail "the ending did not stay on with Space held from before, Escape and a close request"
 
 key keyup space
 key keydown space

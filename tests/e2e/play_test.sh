@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# play_test.sh -- the second intro waits for Space; in play the ball steered up hits the wall
-# and the collision lines on standard output end in CR LF; Escape ends the game with status 0.
+# play_test.sh -- the second intro waits for Space; in play a close request to the window changes
+# nothing, the ball steered up hits the wall and the collision lines on standard output end in
+# CR LF; Escape ends the game with status 0.
 source "$E2E_LIB"
 need_game
 start_x
@@ -13,9 +14,12 @@ shows "$GAME_DIR/Graphics/intro2.png" || fail "the second intro ended without a 
 key key space
 wait_screen 60 play_on_screen || fail "Space did not bring the play display"
 
+# Sent before the key, so the game has met the request by the time the key steers the ball.
+ups=$(grep -c 'Collided UP' "$WORK/out" 2>/dev/null)
+"$PROBE" close Tiltball || fail "the game's window took no close request"
 key keydown Up
 end=$((SECONDS + 60))
-until grep -q 'Collided UP' "$WORK/out" 2>/dev/null; do
+until [ "$(grep -c 'Collided UP' "$WORK/out" 2>/dev/null)" -gt "$ups" ]; do
   [ "$SECONDS" -lt "$end" ] || fail "the ball steered up never hit the wall"
   running || fail "the game ended during play"
   sleep 0.1
