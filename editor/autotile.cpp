@@ -6,6 +6,9 @@ int current_autotile = 0;
 int autotiles = 2;
 
 int evaluate(int x, int z) {
+  // A centre further out than one cell has no block cell inside the grid; leaving first also
+  // keeps x + dx and z + dz from overflowing.
+  if (x < -1 || x > GRIDWIDTH || z < -1 || z > GRIDHEIGHT) return 0;
   // Every store keeps the cell in the current set, so no store changes a later test: the
   // outcome is as if every cell were tested on the map as it stood on entry.
   for (int dx = -1; dx <= 1; dx++) {

@@ -1,4 +1,5 @@
 // evaluate_test.cpp -- fitting the floor tiles of the block around a painted cell.
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -96,6 +97,20 @@ TEST_F(AutotileTest, OutcomeIsThatOfTheMapOnEntry) {
     }
     EXPECT_EQ(0, std::memcmp(heights.data(), height, sizeof height));
   }
+}
+
+TEST_F(AutotileTest, CentresFarOutsideTheGridChangeNothing) {
+  FillMixed(3);
+  const MapGrid before = Snapshot();
+  const int far[] = {INT_MIN, INT_MIN + 1, -1000, 1000, INT_MAX - 1, INT_MAX};
+  for (int x : far) {
+    for (int z : far) {
+      evaluate(x, z);
+      evaluate(x, 5);
+      evaluate(5, z);
+    }
+  }
+  EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(AutotileTest, ErasedCellKeepsEraseTileWhileNeighboursRefit) {

@@ -1,5 +1,6 @@
 // level_test.cpp -- the shipped level: it loads and saves back byte for byte, names only cells
-// the sheet holds, keeps the ball inside, and every orb and the end can be reached.
+// the sheet holds, keeps the ball inside, casts its shadows on grass, and every orb and the end
+// can be reached.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "shell/grids.h"
 #include "tests/support/tempdir.h"
 #include "tests/tools/content.h"
+#include "tools/level/leveltext.h"
 
 namespace {
 
@@ -94,6 +96,24 @@ TEST_F(Level, NamesOnlyCellsTheSheetDraws) {
       }
     }
   }
+}
+
+// The ground beside and in front of a block takes fixed shadow tiles whatever set it was
+// painted with, and the sheet draws them as grass: a shadow that fell on stone would show a
+// patch of grass in it.
+TEST_F(Level, ShadowsFallOnlyOnGrass) {
+  LevelText text = readleveltext(datafile("level1.txt"));
+  ASSERT_EQ(text.width(), MAPWIDTH);
+  int shadows = 0;
+  for (int x = 0; x < MAPWIDTH; x++) {
+    for (int z = 0; z < GRIDHEIGHT; z++) {
+      int v = map[x][z];
+      if (v != 146 && v != 183 && v != 194 && v != 195 && v != 197 && v != 199) continue;
+      shadows++;
+      EXPECT_EQ(text.rows[z][x], '.') << "shadow " << v << " at " << x << "," << z;
+    }
+  }
+  EXPECT_GT(shadows, 0);
 }
 
 TEST_F(Level, WallsHoldTheFarSideAndTheNearSide) {
