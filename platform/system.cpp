@@ -1,9 +1,12 @@
 // system.cpp -- time, chance and trace output.
 #include "platform/system.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 
 #include "platform/backend.h"
 
@@ -54,8 +57,29 @@ double Sin(double degrees) {
   return std::sin(degrees * (M_PI / 180.0));
 }
 
+namespace {
+
+void WriteOut(const char* at, size_t left) {
+  while (left > 0) {
+    ssize_t n = write(STDOUT_FILENO, at, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    at += n;
+    left -= static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
 void Print(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fwrite("\r\n", 1, 2, stdout);
-  std::fflush(stdout);
+  // One write per line, straight to the descriptor: nothing waits in a buffer, and a line is
+  // never split by another writer.
+  char small[256];
+  if (text.size() + 2 <= sizeof small) {
+    std::memcpy(small, text.data(), text.size());
+    std::memcpy(small + text.size(), "\r\n", 2);
+    WriteOut(small, text.size() + 2);
+  } else {
+    WriteOut((text + "\r\n").data(), text.size() + 2);
+  }
 }

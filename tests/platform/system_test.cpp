@@ -47,7 +47,10 @@ TEST(Print, EndsEachLineWithCarriageReturnAndLineFeed) {
   testing::internal::CaptureStdout();
   Print("Collided LEFT");
   Print("");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Collided LEFT\r\n\r\n");
+  std::string lines = "Collided LEFT\r\n\r\n";
+  std::string longline(1000, 'x');
+  Print(longline);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), lines + longline + "\r\n");
 }
 
 TEST(Clock, MilliSecsAndDelayUseTheBackendsClock) {
