@@ -39,16 +39,10 @@ std::vector<uint32_t> codepoints(const std::string& text) {
   return out;
 }
 
-struct Placed {
-  FT_UInt glyph;
-  int pen;  // 26.6 pen position
-};
-
-}  // namespace
-
-int Font::measure(const std::string& text, int px) const {
-  FT_Face face = face_->face;
-  FT_Set_Pixel_Sizes(face, 0, px);
+// Walks text's glyphs at the face's current size, kerned: load(glyph, flags) is FreeType's
+// load, then visit(slot, pen) with the pen in 26.6 before the glyph's advance is added.
+template <typename Visit>
+int layout(FT_Face face, const std::string& text, FT_Int32 flags, Visit visit) {
   int pen = 0;
   FT_UInt previous = 0;
   for (uint32_t cp : codepoints(text)) {
@@ -58,9 +52,20 @@ int Font::measure(const std::string& text, int px) const {
       FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &kern);
       pen += kern.x;
     }
-    if (FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT) == 0) pen += face->glyph->advance.x;
     previous = glyph;
+    if (FT_Load_Glyph(face, glyph, flags) != 0) continue;
+    visit(face->glyph, pen);
+    pen += face->glyph->advance.x;
   }
+  return pen;
+}
+
+}  // namespace
+
+int Font::measure(const std::string& text, int px) const {
+  FT_Face face = face_->face;
+  FT_Set_Pixel_Sizes(face, 0, px);
+  int pen = layout(face, text, FT_LOAD_DEFAULT, [](FT_GlyphSlot, int) {});
   return (pen + 63) / 64;
 }
 
@@ -74,18 +79,7 @@ TextMask Font::render(const std::string& text, int px, int pad) const {
   mask.height = ascent + descent + 2 * pad;
   mask.baseline = pad + ascent;
   mask.coverage.assign(static_cast<size_t>(mask.width) * mask.height, 0.0f);
-  int pen = 0;
-  FT_UInt previous = 0;
-  for (uint32_t cp : codepoints(text)) {
-    FT_UInt glyph = FT_Get_Char_Index(face, cp);
-    if (previous && glyph && FT_HAS_KERNING(face)) {
-      FT_Vector kern;
-      FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &kern);
-      pen += kern.x;
-    }
-    previous = glyph;
-    if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER) != 0) continue;
-    FT_GlyphSlot slot = face->glyph;
+  layout(face, text, FT_LOAD_RENDER, [&](FT_GlyphSlot slot, int pen) {
     const FT_Bitmap& bitmap = slot->bitmap;
     int ox = pad + 1 + pen / 64 + slot->bitmap_left;
     int oy = mask.baseline - slot->bitmap_top;
@@ -98,8 +92,7 @@ TextMask Font::render(const std::string& text, int px, int pad) const {
         c = std::max(c, v);
       }
     }
-    pen += slot->advance.x;
-  }
+  });
   return mask;
 }
 
