@@ -75,12 +75,7 @@ TEST(RealGL, OneFrameOfASmallLevel) {
   map[2][3] = 1;  // flat at y 0: columns 128 to 192 (less the scroll), rows 192 to 256
   map[5][3] = 1;  // raised to y 32: rows 160 to 224
   height[5][3] = 1;
-  ballx = 200;
-  bally = 64;
-  ballz = 100;
-  falling = 0;
-  orbs = 0;
-  mapx = 0;
+  resetlevel();  // the ball at its start, at rest; no scroll
 
   Frame(gl);
   EXPECT_TRUE(Near(gl.Pixel(600, 400), 0, 0, 0)) << "the first frame clears to black";
