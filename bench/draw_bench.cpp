@@ -1,10 +1,10 @@
 // draw_bench.cpp -- the cost of drawing a game frame on Mesa's software renderer at 1024 x 768 in
-// an offscreen context, without pacing: (a) our camera, world and bar; (b) the very same textured
+// an offscreen context, without pacing: (a) the game's frame; (b) the very same textured
 // quads (captured from (a)) replayed with plain glBegin/glEnd; (c) clear and present only. Also
 // the start-up cost of decoding the tile sheet and making its 256 textures.
 //
-// The link wraps glBindTexture, glBegin, glTexCoord2f and glVertex3f (see draw.cmake) so that one
-// frame of (a) can be captured; every loop goes through the same wrappers.
+// The link wraps glBindTexture, glBegin, glTexCoord2f and glVertex3f (see CMakeLists.txt) so that
+// one frame of (a) can be captured; every loop goes through the same wrappers.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -14,17 +14,16 @@
 #include <cstring>
 #include <vector>
 
+#include "level/assets.h"
 #include "physics/physics.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/image.h"
 #include "platform/png.h"
 #include "platform/texture.h"
-#include "render/bar.h"
 #include "render/camera.h"
 #include "render/tpoly.h"
-#include "render/world.h"
-#include "shell/grids.h"
+#include "shell/frame.h"
 #include "shell/tiles.h"
 #include "tests/support/offscreen_gl.h"
 #include "tests/support/png_fixture.h"
@@ -87,7 +86,7 @@ void __wrap_glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
 
 namespace {
 
-constexpr int WIDTH = 1024, HEIGHT = 768, ZOFF = -384;
+constexpr int WIDTH = 1024, HEIGHT = 768;
 
 // A sheet of coloured cells, each with a black (masked) border and spot.
 std::string Sheet() {
@@ -145,9 +144,7 @@ void Restore(const Scene& s) {
 
 void Ours(OffscreenGL& gl, const Scene& scene) {
   Restore(scene);
-  const int ox = setcamera();
-  drawworld(ox, ZOFF);
-  drawbar(ZOFF);
+  gameframe(LevelEnd::Skip);
   gl.Present();
 }
 
@@ -275,7 +272,8 @@ int main() {
               getenv("LP_NUM_THREADS"), captured.size());
   std::printf("(b) draws the same picture as (a): %s\n", same ? "yes" : "NO");
   std::printf("%-44s %10s %10s\n", "frame loop", "median ms", "p99 ms");
-  std::printf("%-44s %10.3f %10.3f\n", "(a) setcamera + drawworld + drawbar", fa.median, fa.p99);
+  std::printf("%-44s %10.3f %10.3f\n", "(a) a game frame (rules, camera, world, bar)", fa.median,
+              fa.p99);
   std::printf("%-44s %10.3f %10.3f\n", "(b) the same quads, plain glBegin/glEnd", fb.median,
               fb.p99);
   std::printf("%-44s %10.3f %10.3f\n", "(c) clear and present only", fc.median, fc.p99);

@@ -4,13 +4,13 @@
 #include <chrono>
 #include <cstdio>
 
+#include "level/assets.h"
 #include "physics/physics.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/system.h"
-#include "shell/grids.h"
 
 namespace {
 
@@ -66,10 +66,7 @@ double run(const Case& c, HeadlessBackend& backend, long* sounds) {
   *sounds = 0;
   auto t0 = std::chrono::steady_clock::now();
   for (int n = 0; n < FRAMES; n++) {
-    floorbounce();
-    pickorbs();
-    moveball();
-    updateball();
+    ballrules();
     mapx = 0.0f;  // no scroll: the ball stays in play
     if ((n & 1023) == 1023) {
       *sounds += static_cast<long>(backend.sounds.size());

@@ -17,7 +17,7 @@
 #include "platform/headless/headless.h"
 #include "platform/mixer.h"
 #include "platform/sound.h"
-#include "tests/platform/ogg_fixture.h"
+#include "tests/support/ogg_fixture.h"
 #include "tests/support/tempdir.h"
 
 namespace {

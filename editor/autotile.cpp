@@ -1,6 +1,6 @@
 // autotile.cpp -- the editor's autotile set and the fitting of floor tiles around a cell.
 #include "editor/autotile.h"
-#include "shell/grids.h"
+#include "level/cells.h"
 
 int current_autotile = 0;
 int autotiles = 2;

@@ -1,7 +1,7 @@
 // dofronts.cpp -- fitting the front faces along a painted cell's row and the ground tiles in
 // front of and beside it.
 #include "editor/autotile.h"
-#include "shell/grids.h"
+#include "level/cells.h"
 
 namespace {
 

@@ -3,12 +3,9 @@
 
 #include <string>
 
+#include "level/cells.h"
 #include "platform/app.h"
 #include "platform/bank.h"
-#include "shell/grids.h"
-
-int world = 1;
-int stage = 1;
 
 namespace {
 

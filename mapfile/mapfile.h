@@ -11,11 +11,7 @@
 
 class TBank;
 
-// World and stage of the level in the path; both 1.
-extern int world;
-extern int stage;
-
-// "maps/" + world + "/map" + stage + ".map".
+// "maps/" + world + "/map" + stage + ".map" (world and stage: level/level.h).
 std::string mappath();
 
 // Size of the blocks of a W x H level in bytes: 6 x W x H, or 0 when W or H is 0 or less.

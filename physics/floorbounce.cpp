@@ -1,10 +1,11 @@
 // floorbounce.cpp -- the floor bounce: steering kicks, crumbling tiles, fall-through, the
 // changing tile.
+#include "level/assets.h"
+#include "level/cells.h"
 #include "physics/physics.h"
 #include "physics/probe.h"
 #include "platform/input.h"
 #include "platform/sound.h"
-#include "shell/grids.h"
 
 namespace {
 
@@ -32,9 +33,9 @@ void floorbounce() {
     if (stateat(x, z) == UNTOUCHED) {
       setstateat(TOUCHED, x, z);
       ballyv = -ballyv * BOUNCE;
-      PlaySound(fx[0], bonusc);
+      PlaySound(fx[FXCRUMBLE], bonusc);
     } else {
-      PlaySound(fx[1], bonusc);
+      PlaySound(fx[FXFALL], bonusc);
       falling = 1;
     }
     return;
@@ -42,7 +43,7 @@ void floorbounce() {
 
   if (mapat(x, z) == CHANGETILE) setmapat(CHANGEDTILE, x, z);
   ballyv = -ballyv * BOUNCE;
-  PlaySound(fx[5], ballc);
+  PlaySound(fx[FXBOUNCE], ballc);
   if (KeyDown(KEY_LEFT)) ballxv = ballxv - KICK;
   if (KeyDown(KEY_RIGHT)) ballxv = ballxv + KICK;
   if (KeyDown(KEY_UP)) ballzv = ballzv - KICK;

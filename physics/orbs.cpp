@@ -1,12 +1,12 @@
 // orbs.cpp -- velocities scaled for the sub-steps, and the orb under the ball.
+#include "level/assets.h"
+#include "level/cells.h"
 #include "physics/physics.h"
 #include "physics/probe.h"
 #include "platform/sound.h"
-#include "shell/grids.h"
 
 namespace {
 
-constexpr float SUBSTEPSCALE = 100.0f;
 constexpr double ORBREACH = 4.0;
 
 }  // namespace
@@ -25,7 +25,7 @@ void pickorbs() {
   if (mapat(x, probe(ballz, -ORBREACH)) != ORBTILE) return;
   if (mapat(x, probe(ballz, ORBREACH)) != ORBTILE) return;
 
-  PlaySound(fx[7], bonusc);
+  PlaySound(fx[FXORB], bonusc);
   setstateat(TOUCHED, x, z);
   orbs = orbs + 1;
 }

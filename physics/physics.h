@@ -4,20 +4,11 @@
 // updateball (multiplies them by 100 again, death, steering, friction, gravity).
 #pragma once
 
-constexpr float FLOORY = 16.0f;  // the ball's centre meets the floor below this height
+// The velocities are divided by this for the sub-steps and multiplied by it again after them.
+constexpr float SUBSTEPSCALE = 100.0f;
 
-// The ball, in world units: x along the level, y up, z across it (larger nearer the viewer).
-// Start and every resetlevel: (200, 64, 100) at rest.
-extern float ballx, bally, ballz;
-// Velocity in world units per frame; one hundredth of that from pickorbs to updateball.
-extern float ballxv, ballyv, ballzv;
-// 1 from a fall through a touched crumbling tile until resetlevel.
-extern int falling;
-// Orbs taken in this attempt; 0 at each resetlevel.
-extern int orbs;
-// The view's scroll along x (its left edge in world x); the world drawing advances it each frame.
-// 0 at each resetlevel.
-extern float mapx;
+// One frame of the ball's rules, in the order above.
+void ballrules();
 
 // Floor bounce with steering kicks, crumbling tiles, fall-through and the changing tile.
 void floorbounce();

@@ -1,14 +1,14 @@
 // resetlevel.cpp -- the start of a new attempt at the level.
 #include <cstring>
 
+#include "level/level.h"
 #include "physics/physics.h"
-#include "shell/grids.h"
 
 int resetlevel() {
   orbs = 0;
-  ballx = 200.0f;
-  bally = 64.0f;
-  ballz = 100.0f;
+  ballx = BALLSTARTX;
+  bally = BALLSTARTY;
+  ballz = BALLSTARTZ;
   ballxv = 0.0f;
   ballyv = 0.0f;
   ballzv = 0.0f;

@@ -1,10 +1,11 @@
 // substeps.cpp -- 130 sub-steps of wall collision and motion per frame.
+#include "level/assets.h"
+#include "level/cells.h"
 #include "physics/physics.h"
 #include "physics/probe.h"
 #include "platform/display.h"
 #include "platform/sound.h"
 #include "platform/system.h"
-#include "shell/grids.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ void respond(float& v, float& p, const char* line) {
   v = v * REBOUND;
   p = p + v;
   Print(line);
-  int r = Rand(2, 5);
+  int r = Rand(FXWALLFIRST, FXWALLLAST);
   PlaySound(fx[r], ballc);
 }
 

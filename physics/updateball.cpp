@@ -1,12 +1,11 @@
 // updateball.cpp -- velocities back to full scale, the death test, steering, friction, gravity.
+#include "level/assets.h"
 #include "physics/physics.h"
 #include "platform/input.h"
 #include "platform/sound.h"
-#include "shell/grids.h"
 
 namespace {
 
-constexpr float SUBSTEPSCALE = 100.0f;
 constexpr float FALLLIMIT = -256.0f;
 constexpr float SCROLLMARGIN = 32.0f;
 constexpr float PUSH = 0.001f;
@@ -23,7 +22,7 @@ void updateball() {
 
   // Fallen too deep, or left behind by the view: the attempt starts again in this frame.
   if (bally < FALLLIMIT || ballx < mapx + SCROLLMARGIN) {
-    PlaySound(fx[6], bonusc);
+    PlaySound(fx[FXDEATH], bonusc);
     resetlevel();
     mapx = 0.0f;
   }

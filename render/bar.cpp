@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "physics/physics.h"
+#include "level/assets.h"
+#include "level/level.h"
 #include "render/texrect.h"
-#include "shell/grids.h"
 
 namespace {
 

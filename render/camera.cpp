@@ -3,7 +3,7 @@
 
 #include <GL/gl.h>
 
-#include "physics/physics.h"
+#include "level/level.h"
 #include "platform/display.h"
 #include "platform/system.h"
 #include "render/truncate.h"

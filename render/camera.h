@@ -1,6 +1,10 @@
 // camera.h -- the first step of every game frame: clear, projection and drawing state.
 #pragma once
 
+// Every z the game's drawing steps draw is moved by this: on the 1024 x 768 display it puts row
+// 0 of the level at the top of the screen.
+constexpr int VIEWZOFF = -384;
+
 // Clears colour and depth (with the clear values set by the previous frame), loads the tilted
 // orthographic projection (x 0 to GraphicsWidth(); y and z within +-(GraphicsHeight() / 2) x
 // sin 45, rotated 45 degrees about x), sets the clear values (0.5, 0.5, 0.8, 0) and 1, blending

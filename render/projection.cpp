@@ -3,11 +3,12 @@
 
 #include <GL/gl.h>
 
-#include "editor/leveleditor.h"
+#include "level/level.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "render/tpoly.h"
-#include "shell/grids.h"
+
+float world_pitch = -70.0f;
 
 std::shared_ptr<ProjectionMatrix> ProjectionMatrix::Initialise(float width, float height,
                                                                float depth, float angle,

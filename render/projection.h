@@ -8,6 +8,10 @@
 
 struct TImage;
 
+// The editor's tilt in degrees: -70 at program load; only the editor's Down and Up keys change
+// it, and only ProjectionMatrix::Set reads it. Never reset.
+extern float world_pitch;
+
 class ProjectionMatrix {
  public:
   float Scale = 0.0f;

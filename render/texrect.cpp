@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "level/cells.h"
 #include "platform/display.h"
 #include "platform/image.h"
 #include "render/tpoly.h"
-#include "shell/grids.h"
 
 int TexRect(const std::shared_ptr<TImage>& image, int frame, float x1, float y1, float z1, float x2,
             float y2, float z2, const std::shared_ptr<colour>& col, float alpha) {

@@ -3,7 +3,7 @@
 
 #include <GL/gl.h>
 
-#include "shell/grids.h"
+#include "level/assets.h"
 
 namespace {
 

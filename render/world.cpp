@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "physics/physics.h"
+#include "level/assets.h"
+#include "level/level.h"
 #include "platform/display.h"
 #include "render/texrect.h"
-#include "shell/grids.h"
 
 namespace {
 

@@ -4,13 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "physics/physics.h"
+#include "level/level.h"
 #include "platform/app.h"
 #include "platform/display.h"
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/system.h"
-#include "shell/grids.h"
 
 namespace {
 

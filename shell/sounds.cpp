@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "level/assets.h"
 #include "platform/app.h"
 #include "platform/display.h"
 #include "platform/sound.h"
-#include "shell/grids.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::shared_ptr<TSound> loadorend(const std::string& path, int flags) {
 
 void loadsounds() {
   for (auto& slot : fx) slot = nullptr;
-  for (int n = 0; n < 8; n++) fx[n] = loadorend("SFX/fx" + std::to_string(n + 1) + ".ogg", 0);
+  for (int n = 0; n < FXCOUNT; n++) fx[n] = loadorend("SFX/fx" + std::to_string(n + 1) + ".ogg", 0);
   ballc = AllocChannel();
   bonusc = AllocChannel();
   SetChannelVolume(ballc, 0.15f);

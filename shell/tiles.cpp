@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "level/assets.h"
 #include "platform/app.h"
 #include "platform/image.h"
 #include "platform/texture.h"
-#include "shell/grids.h"
 
 void loadtiles() {
   const char* path = "graphics/tileset2.png";

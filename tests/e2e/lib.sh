@@ -34,20 +34,16 @@ fail() {
   exit 1
 }
 
-skip() {
-  echo "SKIP: $*"
-  exit 77
-}
-
-# Skips the test where the X tools or the game's content are missing.
+# Fails the test where the X tools or the game's content are missing: the build and
+# scripts/install-deps provide them all.
 need_game() {
   for tool in Xvfb xdotool xwd; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
   done
-  [ -x "$GAME_DIR/tiltball" ] || skip "no game in $GAME_DIR"
+  [ -x "$GAME_DIR/tiltball" ] || fail "no game in $GAME_DIR"
   for file in Graphics/intro.png Graphics/intro2.png Graphics/ending.png graphics/tileset2.png \
     SFX/fx1.ogg SFX/music.ogg maps/1/map1.map; do
-    [ -f "$GAME_DIR/$file" ] || skip "the game's content is not built ($file)"
+    [ -f "$GAME_DIR/$file" ] || fail "the game's content is not built ($file)"
   done
 }
 

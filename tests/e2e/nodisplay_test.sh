@@ -2,7 +2,7 @@
 # nodisplay_test.sh -- where no display can be opened, with no X server at all or an X server
 # without OpenGL, the game says so in one line on standard error and ends with status 255.
 source "$E2E_LIB"
-[ -x "$GAME_DIR/tiltball" ] || skip "no game in $GAME_DIR"
+[ -x "$GAME_DIR/tiltball" ] || fail "no game in $GAME_DIR"
 
 one_line() {
   local why=$1
@@ -20,7 +20,7 @@ one_line() {
 STATUS=$?
 one_line "no X server"
 
-command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+command -v Xvfb >/dev/null || fail "Xvfb is not installed"
 : >"$WORK/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -extension GLX 3>"$WORK/display" \
   2>"$WORK/xvfb.log" &

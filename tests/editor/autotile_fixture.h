@@ -7,7 +7,7 @@
 #include <string>
 
 #include "editor/autotile.h"
-#include "shell/grids.h"
+#include "level/cells.h"
 
 class AutotileTest : public ::testing::Test {
  protected:

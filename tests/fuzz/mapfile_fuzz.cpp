@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "level/level.h"
 #include "mapfile/mapfile.h"
 #include "platform/bank.h"
-#include "shell/grids.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 << 20) return 0;

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "level/level.h"
 #include "mapfile/mapfile.h"
 #include "platform/bank.h"
-#include "shell/grids.h"
 #include "tests/support/tempdir.h"
 
 namespace {

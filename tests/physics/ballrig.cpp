@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "level/assets.h"
 #include "physics/physics.h"
 #include "platform/display.h"
 #include "platform/sound.h"
 #include "platform/system.h"
-#include "shell/grids.h"
 #include "tests/support/playframe.h"
 
 void BallRig::SetUp() {

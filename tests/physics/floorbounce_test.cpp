@@ -2,9 +2,9 @@
 // the changing tile.
 #include <gtest/gtest.h>
 
+#include "level/assets.h"
 #include "physics/physics.h"
 #include "platform/input.h"
-#include "shell/grids.h"
 #include "tests/physics/ballrig.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // orbs_test.cpp -- the velocity scaling before the sub-steps and the orb pickup.
 #include <gtest/gtest.h>
 
+#include "level/assets.h"
 #include "physics/physics.h"
-#include "shell/grids.h"
 #include "tests/physics/ballrig.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "level/assets.h"
 #include "physics/physics.h"
 #include "platform/input.h"
-#include "shell/grids.h"
 #include "tests/physics/ballrig.h"
 
 namespace {

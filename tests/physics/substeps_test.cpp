@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
+#include "level/assets.h"
 #include "physics/physics.h"
-#include "shell/grids.h"
 #include "tests/physics/ballrig.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "level/assets.h"
 #include "physics/physics.h"
 #include "platform/input.h"
-#include "shell/grids.h"
 #include "tests/physics/ballrig.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/mixer.h"
 #include "platform/sound.h"
 #include "platform/sounddecode.h"
-#include "tests/platform/ogg_fixture.h"
+#include "tests/support/ogg_fixture.h"
 #include "tests/support/tempdir.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/mixer.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sound.h"
-#include "tests/platform/ogg_fixture.h"
+#include "tests/support/ogg_fixture.h"
 #include "tests/support/tempdir.h"
 
 namespace {

@@ -9,11 +9,11 @@
 #include <array>
 #include <vector>
 
+#include "level/assets.h"
 #include "physics/physics.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/image.h"
-#include "shell/grids.h"
 #include "tests/support/recording_gl.h"
 
 constexpr int TEXTUREBASE = 1000;

@@ -1,6 +1,6 @@
 // projection_test.cpp -- the projection class and the four-corner quad.
 #include "render/projection.h"
-#include "editor/leveleditor.h"
+
 #include "platform/input.h"
 #include "tests/render/draw_fixture.h"
 

@@ -4,14 +4,12 @@
 
 #include <cstdlib>
 
+#include "level/assets.h"
 #include "physics/physics.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
-#include "render/bar.h"
-#include "render/camera.h"
 #include "render/tpoly.h"
-#include "render/world.h"
-#include "shell/grids.h"
+#include "shell/frame.h"
 #include "shell/tiles.h"
 #include "tests/support/offscreen_gl.h"
 #include "tests/support/png_fixture.h"
@@ -53,10 +51,7 @@ testing::AssertionResult Near(uint32_t pixel, int r, int g, int b) {
 }
 
 void Frame(OffscreenGL& gl) {
-  const int zoff = -384;
-  const int ox = setcamera();
-  drawworld(ox, zoff);
-  drawbar(zoff);
+  gameframe(LevelEnd::Skip);
   gl.Present();
 }
 

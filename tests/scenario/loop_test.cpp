@@ -16,14 +16,14 @@
 #include <vector>
 
 #include "editor/autotile.h"
+#include "level/assets.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
 #include "render/bar.h"
 #include "render/world.h"
-#include "shell/grids.h"
 #include "shell/shell.h"
-#include "tests/scenario/game_folder.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/recording_gl.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <limits>
 
+#include "level/level.h"
 #include "physics/physics.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
-#include "shell/grids.h"
 #include "shell/screens.h"
-#include "tests/scenario/game_folder.h"
+#include "tests/support/game_folder.h"
 
 namespace {
 

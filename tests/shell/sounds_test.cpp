@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "level/assets.h"
 #include "platform/headless/headless.h"
 #include "platform/mixer.h"
 #include "platform/sound.h"
 #include "platform/sounddecode.h"
-#include "shell/grids.h"
-#include "tests/platform/ogg_fixture.h"
+#include "tests/support/ogg_fixture.h"
 #include "tests/support/tempdir.h"
 
 namespace {

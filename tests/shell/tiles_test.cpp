@@ -4,8 +4,8 @@
 
 #include <set>
 
+#include "level/assets.h"
 #include "platform/image.h"
-#include "shell/grids.h"
 #include "shell/tiles.h"
 #include "tests/support/png_fixture.h"
 #include "tests/support/recording_gl.h"

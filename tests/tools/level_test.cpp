@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "level/assets.h"
+#include "level/cells.h"
 #include "mapfile/mapfile.h"
 #include "platform/app.h"
 #include "platform/image.h"
-#include "shell/grids.h"
 #include "tests/support/tempdir.h"
 #include "tests/tools/content.h"
 #include "tools/level/leveltext.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/autotile.h"
-#include "shell/grids.h"
+#include "level/level.h"
 #include "tools/level/leveltext.h"
 
 namespace {

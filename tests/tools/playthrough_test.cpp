@@ -10,6 +10,8 @@
 #include <deque>
 #include <vector>
 
+#include "level/assets.h"
+#include "level/cells.h"
 #include "mapfile/mapfile.h"
 #include "physics/physics.h"
 #include "platform/display.h"
@@ -17,7 +19,6 @@
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/system.h"
-#include "shell/grids.h"
 #include "tests/support/playframe.h"
 #include "tests/tools/content.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "shell/grids.h"
+#include "level/level.h"
 #include "tools/art/sheet.h"
 
 namespace {

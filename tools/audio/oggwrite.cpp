@@ -5,35 +5,27 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-
-#include "tools/audio/tone.h"
 
 namespace {
 
-bool writepages(FILE* file, ogg_stream_state& stream, bool flush) {
+constexpr int FILERATE = 44100;
+
+void pages(std::string& out, ogg_stream_state& stream, bool flush) {
   ogg_page page;
   while (flush ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) {
-    if (std::fwrite(page.header, 1, page.header_len, file) !=
-            static_cast<size_t>(page.header_len) ||
-        std::fwrite(page.body, 1, page.body_len, file) != static_cast<size_t>(page.body_len))
-      return false;
+    out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+    out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
   }
-  return true;
 }
 
 }  // namespace
 
-bool writeogg(const std::string& path, const std::vector<float>& samples, int channels,
-              float quality) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
+std::string encodeogg(const std::vector<float>& samples, int channels, int rate, float quality) {
   vorbis_info info;
   vorbis_info_init(&info);
-  if (vorbis_encode_init_vbr(&info, channels, RATE, quality) != 0) {
+  if (channels <= 0 || vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) {
     vorbis_info_clear(&info);
-    std::fclose(file);
-    return false;
+    return {};
   }
   vorbis_comment comment;
   vorbis_comment_init(&comment);
@@ -45,17 +37,17 @@ bool writeogg(const std::string& path, const std::vector<float>& samples, int ch
   ogg_stream_state stream;
   ogg_stream_init(&stream, 0x7117);
 
-  bool ok = true;
+  std::string out;
   ogg_packet header, commentpacket, codebooks;
   vorbis_analysis_headerout(&dsp, &comment, &header, &commentpacket, &codebooks);
   ogg_stream_packetin(&stream, &header);
   ogg_stream_packetin(&stream, &commentpacket);
   ogg_stream_packetin(&stream, &codebooks);
-  ok = writepages(file, stream, true);
+  pages(out, stream, true);
 
-  const long frames = static_cast<long>(samples.size() / channels);
+  const long frames = static_cast<long>(samples.size() / static_cast<size_t>(channels));
   constexpr long CHUNK = 1024;
-  for (long at = 0; ok; at += CHUNK) {
+  for (long at = 0;; at += CHUNK) {
     long n = std::min(CHUNK, frames - at);
     if (n <= 0) {
       vorbis_analysis_wrote(&dsp, 0);
@@ -71,18 +63,28 @@ bool writeogg(const std::string& path, const std::vector<float>& samples, int ch
       ogg_packet packet;
       while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
         ogg_stream_packetin(&stream, &packet);
-        if (!writepages(file, stream, false)) ok = false;
+        pages(out, stream, false);
       }
     }
     if (n <= 0) break;
   }
-  if (ok) ok = writepages(file, stream, true);
+  pages(out, stream, true);
 
   ogg_stream_clear(&stream);
   vorbis_block_clear(&block);
   vorbis_dsp_clear(&dsp);
   vorbis_comment_clear(&comment);
   vorbis_info_clear(&info);
+  return out;
+}
+
+bool writeogg(const std::string& path, const std::vector<float>& samples, int channels,
+              float quality) {
+  const std::string bytes = encodeogg(samples, channels, FILERATE, quality);
+  if (bytes.empty()) return false;
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   if (std::fclose(file) != 0) ok = false;
   return ok;
 }

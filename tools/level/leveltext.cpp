@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "editor/autotile.h"
-#include "shell/grids.h"
+#include "level/level.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "editor/autotile.h"
+#include "level/level.h"
 #include "mapfile/mapfile.h"
 #include "tools/level/leveltext.h"
 

@@ -1,9 +1,9 @@
 // game_folder.cpp -- the test game folder.
-#include "tests/scenario/game_folder.h"
+#include "tests/support/game_folder.h"
 
 #include <vector>
 
-#include "tests/platform/ogg_fixture.h"
+#include "tests/support/ogg_fixture.h"
 #include "tests/support/png_fixture.h"
 
 namespace {

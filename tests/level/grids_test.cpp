@@ -1,7 +1,7 @@
 // grids_test.cpp -- the six grids, cell lookup by world position, masking and the grid's edge.
 #include <gtest/gtest.h>
 
-#include "shell/grids.h"
+#include "level/cells.h"
 
 namespace {
 
