@@ -48,6 +48,20 @@ void filltilematrix();
 // does. Any x and z are accepted. Returns 0.
 int evaluate(int x, int z);
 
+// The front and map values dofronts writes. Front faces, by which of the cell's row neighbours
+// stand at the painted height:
+constexpr int FRONTLEFTEND = 43;   // only the right one: the face's left end
+constexpr int FRONTMIDDLE = 44;    // both
+constexpr int FRONTRIGHTEND = 46;  // only the left one: the face's right end
+
+// Grass around a raised cell, in the block's shadow:
+constexpr int GROUNDFRONT = 194;        // in front of the cell
+constexpr int GROUNDFRONTJOINED = 195;  // in front of it, its left neighbour raised too
+constexpr int GROUNDSIDE = 183;         // beside it on the right
+constexpr int GROUNDSIDEBACK = 146;     // beside it, the cell behind it raised too
+constexpr int GROUNDSIDECORNER = 197;   // beside it, the cell behind the side cell raised too
+constexpr int GROUNDCORNER = 199;       // diagonally in front of it on the right
+
 // Fits the front faces of row z in columns max(x - 1, 1) to min(x + 1, MAPWIDTH - 1) and the
 // ground tiles in front of and beside the painted cell [x, z], from the heights around it.
 // Nothing happens when z >= 11. Reads outside the grid give height 0 and writes outside it are

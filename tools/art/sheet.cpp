@@ -72,8 +72,8 @@ void Layout::faces() {
     int cell;
     bool left, right;
   };
-  for (Face f :
-       {Face{1, true, true}, Face{42, true, false}, Face{43, false, false}, Face{45, false, true}})
+  for (Face f : {Face{1, true, true}, Face{FRONTLEFTEND - 1, true, false},
+                 Face{FRONTMIDDLE - 1, false, false}, Face{FRONTRIGHTEND - 1, false, true}})
     put(f.cell, [this, f](float x, float y) { return ground.face(x, y, f.left, f.right); });
 }
 
@@ -93,12 +93,12 @@ void Layout::specials() {
     std::vector<std::pair<int, int>> blocks;  // neighbour offsets holding the block
   };
   const Shadow shadows[] = {
-      {193, {{0, -1}}},                     // in front of a row's left end
-      {194, {{0, -1}, {-1, -1}}},           // in front of a block with another to its left
-      {182, {{-1, 0}}},                     // beside a block whose row above is open
-      {145, {{-1, 0}, {-1, -1}}},           // beside a block that goes on away from the viewer
-      {196, {{-1, 0}, {0, -1}, {-1, -1}}},  // beside a block, with a block behind too
-      {198, {{-1, -1}}},                    // diagonally in front of a block
+      {GROUNDFRONT - 1, {{0, -1}}},
+      {GROUNDFRONTJOINED - 1, {{0, -1}, {-1, -1}}},
+      {GROUNDSIDE - 1, {{-1, 0}}},
+      {GROUNDSIDEBACK - 1, {{-1, 0}, {-1, -1}}},
+      {GROUNDSIDECORNER - 1, {{-1, 0}, {0, -1}, {-1, -1}}},
+      {GROUNDCORNER - 1, {{-1, -1}}},
   };
   for (const Shadow& s : shadows) {
     Joins joins = Joins::all();
