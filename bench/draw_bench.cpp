@@ -108,7 +108,7 @@ std::string Sheet() {
 // tiles at every stage of sinking.
 void Level() {
   creategrids();
-  MAPWIDTH = 200;
+  MAPWIDTH = STARTMAPWIDTH;
   for (int i = 0; i < MAPWIDTH; i++) {
     for (int j = 0; j < GRIDHEIGHT; j++) {
       map[i][j] = uint16_t(1 + (i * 5 + j * 3) % 128);

@@ -19,7 +19,7 @@ constexpr int FRAMES = 200000;
 // A 200-column level of floor tiles with orbs, changing tiles, raised blocks and a few walls.
 void fixture() {
   creategrids();
-  MAPWIDTH = 200;
+  MAPWIDTH = STARTMAPWIDTH;
   for (int cx = 0; cx < MAPWIDTH; cx++) {
     for (int cz = 0; cz < GRIDHEIGHT; cz++) {
       map[cx][cz] = static_cast<uint16_t>(1 + (cx * 7 + cz) % 40);

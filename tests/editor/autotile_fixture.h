@@ -8,18 +8,18 @@
 
 #include "editor/autotile.h"
 #include "level/cells.h"
+#include "tests/support/freshlevel.h"
 
 class AutotileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    creategrids();
-    MAPWIDTH = 200;
+    freshlevel();
     current_autotile = 0;
     createtilematrix();
     filltilematrix();
   }
   void TearDown() override {
-    MAPWIDTH = 200;
+    MAPWIDTH = STARTMAPWIDTH;
     current_autotile = 0;
   }
 };

@@ -8,6 +8,7 @@
 #include "level/level.h"
 #include "mapfile/mapfile.h"
 #include "platform/bank.h"
+#include "tests/support/freshlevel.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -48,9 +49,7 @@ std::string MapBytes(int w, int h, char filler = 0) {
 class MapFile : public testing::Test {
  protected:
   void SetUp() override {
-    creategrids();
-    MAPWIDTH = 200;
-    MAPHEIGHT = 12;
+    freshlevel();
     std::filesystem::create_directories("maps/1");
   }
   TempDir dir;
@@ -135,7 +134,7 @@ TEST_F(MapFile, ExtentsOfZeroOrLessReadNoCells) {
 TEST_F(MapFile, BlockReadersReturnTheOffsetAfterTheirBlock) {
   WriteFile(kPath, MapBytes(200, 12));
   auto bank = LoadBank(kPath);
-  MAPWIDTH = 200;
+  MAPWIDTH = 200;  // the file's extent, which the offsets below are for
   MAPHEIGHT = 12;
   EXPECT_EQ(readtiles(bank, 1024), 5824);
   EXPECT_EQ(readheights(bank, 5824), 8224);
@@ -189,7 +188,7 @@ TEST_F(MapFile, ABadFileEndsTheProgramNamingTheFile) {
 }
 
 TEST_F(MapFile, SavesTheLayoutByteForByte) {
-  MAPWIDTH = 200;
+  MAPWIDTH = 200;  // the extent the offsets below are for
   MAPHEIGHT = 12;
   map[0][0] = 300;
   map[1][0] = 513;

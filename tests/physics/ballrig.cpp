@@ -9,19 +9,17 @@
 #include "platform/display.h"
 #include "platform/sound.h"
 #include "platform/system.h"
+#include "tests/support/freshlevel.h"
 #include "tests/support/playframe.h"
 
 void BallRig::SetUp() {
   backend = &InstallHeadless();
   ASSERT_TRUE(GLGraphics(1024, 768, 32, 60));
-  creategrids();
-  MAPWIDTH = 200;
-  MAPHEIGHT = 12;
+  freshlevel();
   for (auto& sound : fx) sound = CreateSound({0}, 1, 44100);
   ballc = AllocChannel();
   bonusc = AllocChannel();
   SeedRnd(1234);
-  resetlevel();
 }
 
 void BallRig::TearDown() {

@@ -14,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/image.h"
+#include "tests/support/freshlevel.h"
 #include "tests/support/recording_gl.h"
 
 constexpr int TEXTUREBASE = 1000;
@@ -82,15 +83,7 @@ class DrawTest : public ::testing::Test {
     tiles->width = 64;
     tiles->height = 64;
     for (int n = 0; n < TILECOUNT; n++) tiles_tex[n] = TEXTUREBASE + n;
-    creategrids();
-    MAPWIDTH = 200;
-    ballx = 200;
-    bally = 64;
-    ballz = 100;
-    ballxv = ballyv = ballzv = 0;
-    falling = 0;
-    orbs = 0;
-    mapx = 0;
+    freshlevel();
     recgl::Reset();
   }
 };

@@ -11,6 +11,7 @@
 #include "render/tpoly.h"
 #include "shell/frame.h"
 #include "shell/tiles.h"
+#include "tests/support/freshlevel.h"
 #include "tests/support/offscreen_gl.h"
 #include "tests/support/png_fixture.h"
 #include "tests/support/tempdir.h"
@@ -65,12 +66,10 @@ TEST(RealGL, OneFrameOfASmallLevel) {
   loadtiles();
   TPoly::Initialise();
 
-  creategrids();
-  MAPWIDTH = 200;
+  freshlevel();   // the ball at its start, at rest; no scroll
   map[2][3] = 1;  // flat at y 0: columns 128 to 192 (less the scroll), rows 192 to 256
   map[5][3] = 1;  // raised to y 32: rows 160 to 224
   height[5][3] = 1;
-  resetlevel();  // the ball at its start, at rest; no scroll
 
   Frame(gl);
   EXPECT_TRUE(Near(gl.Pixel(600, 400), 0, 0, 0)) << "the first frame clears to black";

@@ -22,8 +22,8 @@ class Screens : public testing::Test {
   Screens() : backend(InstallHeadless()) {
     WritePictures(dir.path());
     SetGraphicsDriver(PictureDriver(), GRAPHICS_BACKBUFFER);
-    MAPWIDTH = 200;
-    ballx = 200.0f;
+    MAPWIDTH = STARTMAPWIDTH;
+    ballx = BALLSTARTX;
   }
   ~Screens() override { EndGraphics(); }
 
