@@ -11,10 +11,10 @@
 namespace {
 
 // Every z below is a screen row before the view's z offset is added; every cell is 64 wide.
-constexpr int STRIPCELLS = 11;  // down the left edge from row 0
-constexpr int LABELCELLS = 7;   // side by side from LABELX
-constexpr int LABELX = 64;
-constexpr int ICONCELLS = 2;  // side by side from ICONX
+constexpr int STRIPCELLS = 11;    // down the left edge from row 0
+constexpr int LABELCELLS = 7;     // side by side from LABELX
+constexpr int LABELX = CELLSIZE;  // right of the strip
+constexpr int ICONCELLS = 2;      // side by side from ICONX
 constexpr int ICONX = 772;
 constexpr int COUNTX = 860;   // the count's one place, or its tens
 constexpr int UNITSX = 884;   // the units of a count of 10 or more, drawn over the tens

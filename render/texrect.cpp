@@ -12,8 +12,10 @@
 int TexRect(const std::shared_ptr<TImage>& image, int frame, float x1, float y1, float z1, float x2,
             float y2, float z2, const std::shared_ptr<colour>& col, float alpha) {
   if (frame < 0 || frame >= TILECOUNT) return 0;
-  if (!(x1 > -64.0f)) return 0;
-  const int64_t right = int64_t(GraphicsWidth()) + 64;
+  // Drawn only with its left edge less than a cell off the screen's left and its right edge less
+  // than a cell off its right.
+  if (!(x1 > -float(CELLSIZE))) return 0;
+  const int64_t right = int64_t(GraphicsWidth()) + CELLSIZE;
   if (!(double(x2) < double(right))) return 0;
   const int cellheight = ImageHeight(image);
   if (cellheight <= 0) return 0;

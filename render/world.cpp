@@ -15,8 +15,9 @@ namespace {
 constexpr int CRUMBLESTEP = 4;
 constexpr int CRUMBLELIMIT = 100;
 constexpr int TAKENORBCELL = 230;
-constexpr int LASTROW = GRIDHEIGHT - 2;  // the last row, 11, is only read: as the cell in front
-constexpr int FULLFACEROW = 9;           // from this row on a raised face is drawn whole
+constexpr int LASTDRAWNROW =
+    GRIDHEIGHT - 2;             // the last row, 11, is only read: as the cell in front
+constexpr int FULLFACEROW = 9;  // from this row on a raised face is drawn whole
 
 // Heights in world units. A block's top lies STEPHEIGHT above the floor per step of height.
 constexpr int STEPHEIGHT = 32;
@@ -94,7 +95,7 @@ void drawworld(int ox, int zoff) {
   for (int i = 0; i <= last; i++) {
     const float x0 = float(int64_t(CELLSIZE) * i + ox);
     const float x1 = float(int64_t(CELLSIZE) * (i + 1) + ox);
-    for (int j = 0; j <= LASTROW; j++) {
+    for (int j = 0; j <= LASTDRAWNROW; j++) {
       crumble(i, j);
       drawcell(i, j, x0, x1, zoff);
     }

@@ -19,6 +19,7 @@ constexpr int SCREENDEPTH = 32;
 constexpr int SCREENHZ = 60;
 constexpr int INTROFRAMES = 251;
 constexpr int DISPLAYWAIT = 50;  // ms between closing one display and opening the next
+constexpr int ENDMARGIN = 12;    // the level ends this far before its last column's right edge
 
 void openpicturedisplay() {
   if (!Graphics(SCREENWIDTH, SCREENHEIGHT, SCREENDEPTH, SCREENHZ, 0))
@@ -63,7 +64,7 @@ void openplaydisplay() {
 
 void checklevelend() {
   // In 64 bits, so that no MAPWIDTH overflows; the float's value is compared exactly.
-  long long limit = static_cast<long long>(MAPWIDTH) * CELLSIZE - 12;
+  long long limit = static_cast<long long>(MAPWIDTH) * CELLSIZE - ENDMARGIN;
   if (static_cast<double>(ballx) > static_cast<double>(limit)) showending();
 }
 
