@@ -334,131 +334,230 @@ Colour flag(const Palette& p, float x, float y) {
   return mix(c, p["gold"], smoothstep(2.5f, 1.5f, e));
 }
 
+// What a decoration's painter knows of its tile.
+struct Tile {
+  const Ground& g;
+  const Palette& p;
+  int n;       // the tile's number
+  int design;  // n % DECORATIONS
+  int round;   // how many times the designs have come round before n
+  float tint;  // a shade of the tile's own, for the textures that vary
+};
+
+using Painter = Colour (*)(const Tile& t, float x, float y);
+
+Colour petal(const Palette& p, int k) {
+  static const char* const names[] = {"flower_red", "flower_yellow", "flower_white", "flower_blue"};
+  return p[names[k % 4]];
+}
+
+// The painters, one for each design.
+
+Colour meadow(const Tile& t, float x, float y) {
+  return flowers(t.g, x, y, petal(t.p, t.design + t.round), 130 + t.n * 3);
+}
+
+Colour bush(const Tile& t, float x, float y) {
+  return lump(t.g.grass(x, y), x, y, t.p["hedge_dark"], t.p["hedge"], t.p["grass_light"], 21, 171);
+}
+
+Colour boulder(const Tile& t, float x, float y) {
+  return lump(t.g.grass(x, y), x, y, t.p["stone_dark"], t.p["stone"], t.p["stone_light"], 16, 173);
+}
+
+Colour darkgrass(const Tile& t, float x, float y) {
+  return mix(t.g.grass(x, y), t.p["grass_dark"], 0.35f * fbm(x / CELL, y / CELL, 4, 2, 141));
+}
+
+Colour crackedstone(const Tile& t, float x, float y) {
+  Colour c = t.g.stone(x, y);
+  float crack = std::min(segment(x, y, 6, 10, 30, 34), segment(x, y, 30, 34, 58, 40));
+  crack = std::min(crack, segment(x, y, 30, 34, 26, 60));
+  return mix(c, t.p["crack"], smoothstep(1.3f, 0.4f, crack));
+}
+
+Colour mossystone(const Tile& t, float x, float y) {
+  float moss = fbm(x / CELL, y / CELL, 4, 3, 151);
+  return mix(t.g.stone(x, y), t.p["grass_dark"], smoothstep(0.55f, 0.7f, moss) * 0.8f);
+}
+
+Colour medallion(const Tile& t, float x, float y) {
+  Colour c = t.g.stone(x, y);
+  float ring = std::fabs(std::hypot(x - 32, y - 32) - 14);
+  c = mix(c, t.p["gold"], smoothstep(2.5f, 1.5f, ring));
+  return mix(c, t.p["orb"], smoothstep(6.0f, 5.0f, std::hypot(x - 32, y - 32)));
+}
+
+Colour arrowright(const Tile& t, float x, float y) {
+  return arrow(t.g.stone(x, y), t.p["paint"], x, y, 1, 0);
+}
+
+Colour arrowupright(const Tile& t, float x, float y) {
+  return arrow(t.g.stone(x, y), t.p["paint"], x, y, 1, -1);
+}
+
+Colour arrowdownright(const Tile& t, float x, float y) {
+  return arrow(t.g.stone(x, y), t.p["paint"], x, y, 1, 1);
+}
+
+Colour bareearth(const Tile& t, float x, float y) {
+  return t.g.dirt(x, y);
+}
+
+Colour sand(const Tile& t, float x, float y) {
+  return mix(t.p["sand_dark"], t.p["sand"], 0.5f + 0.5f * fbm(x / CELL, y / CELL, 8, 2, 161));
+}
+
+Colour seashell(const Tile& t, float x, float y) {
+  Colour c = mix(t.p["sand_dark"], t.p["sand"], 0.5f + 0.5f * fbm(x / CELL, y / CELL, 8, 2, 162));
+  float shell = std::hypot(x - 40, (y - 22) * 1.3f);
+  return mix(c, t.p["flower_white"], smoothstep(4.5f, 3.5f, shell));
+}
+
+Colour pond(const Tile& t, float x, float y) {
+  return water(t.p, x, y);
+}
+
+Colour boards(const Tile& t, float x, float y) {
+  return planks(t.p, x, y, t.tint);
+}
+
+Colour cobbled(const Tile& t, float x, float y) {
+  return cobbles(t.p, x, y, t.tint);
+}
+
+Colour brickfloor(const Tile& t, float x, float y) {
+  return bricks(t.p, x, y, t.p["brick"]);
+}
+
+Colour tiledfloor(const Tile& t, float x, float y) {
+  return checker(t.p["tile_light"], t.p["tile_dark"], x, y, 4);
+}
+
+Colour metalplate(const Tile& t, float x, float y) {
+  return metal(t.p, x, y);
+}
+
+Colour grate(const Tile& t, float x, float y) {
+  Colour c = metal(t.p, x, y);
+  float bar = std::fmod(x, 8.0f);
+  return mix(c, t.p["void"], (y > 6 && y < 58 && bar > 3 && bar < 7) ? 0.9f : 0.0f);
+}
+
+Colour ice(const Tile& t, float x, float y) {
+  Colour c = mix(t.p["ice"], t.p["water_light"], fbm(x / CELL, y / CELL, 4, 2, 171));
+  float glint = segment(x, y, 14, 44, 44, 14);
+  return mix(c, Colour{1, 1, 1, 1}, smoothstep(1.5f, 0.5f, glint) * 0.7f);
+}
+
+Colour hedgetop(const Tile& t, float x, float y) {
+  return hedge(t.p, x, y, 181);
+}
+
+Colour flowerbed(const Tile& t, float x, float y) {
+  Colour soil = shade(t.g.dirt(x, y), 0.75f);
+  return mix(soil, flowers(t.g, x, y, petal(t.p, t.round + 1), 190 + t.n), 0.8f);
+}
+
+Colour mosaicfloor(const Tile& t, float x, float y) {
+  return mosaic(t.p, x, y);
+}
+
+Colour chequered(const Tile& t, float x, float y) {
+  return flag(t.p, x, y);
+}
+
+Colour goldstar(const Tile& t, float x, float y) {
+  Colour c = t.g.stone(x, y);
+  float angle = std::atan2(y - 32, x - 32), d = std::hypot(x - 32, y - 32);
+  float r = 9 + 7 * std::cos(5 * angle + PI / 2) * 0.5f + 3.5f;
+  return mix(c, t.p["gold"], smoothstep(r + 0.6f, r - 0.6f, d));
+}
+
+Colour brickwall(const Tile& t, float x, float y) {
+  return shade(bricks(t.p, x, y, t.p["brick"]), 1.0f - 0.2f * y / CELL);
+}
+
+Colour plankwall(const Tile& t, float x, float y) {
+  return shade(planks(t.p, y, x, t.tint), 1.0f - 0.2f * y / CELL);
+}
+
+Colour mossyface(const Tile& t, float x, float y) {
+  float moss = fbm(x / CELL, y / CELL, 4, 3, 201);
+  Colour c = t.g.face(x, y, false, false);
+  return mix(c, t.p["grass_dark"], smoothstep(0.5f, 0.68f, moss + (1 - y / CELL) * 0.15f) * 0.85f);
+}
+
+Colour shadedface(const Tile& t, float x, float y) {
+  return shade(t.g.face(x, y, false, false), 0.7f);
+}
+
+Colour hedgewall(const Tile& t, float x, float y) {
+  return shade(hedge(t.p, x, y, 211), 1.0f - 0.3f * y / CELL);
+}
+
+// Which designs each painter draws, in order of design.
+struct Design {
+  int first, last;
+  Painter paint;
+};
+
+constexpr Design DESIGNS[] = {
+    // Grass.
+    {0, 3, meadow},  // flowers, a colour for each design and round
+    {4, 4, bush},
+    {5, 5, boulder},
+    {6, 6, darkgrass},
+    // Stone.
+    {7, 7, crackedstone},
+    {8, 8, mossystone},
+    {9, 9, medallion},     // a gold ring around an orb
+    {10, 10, arrowright},  // painted arrows along the level
+    {11, 11, arrowupright},
+    {12, 12, arrowdownright},
+    // Floors for painting by hand.
+    {13, 13, bareearth},
+    {14, 14, sand},
+    {15, 15, seashell},  // a shell on sand
+    {16, 16, pond},
+    {17, 17, boards},
+    {18, 18, cobbled},
+    {19, 19, brickfloor},
+    {20, 20, tiledfloor},
+    {21, 21, metalplate},
+    {22, 22, grate},
+    {23, 23, ice},
+    {24, 24, hedgetop},
+    {25, 25, flowerbed},  // flowers on soil, the next colour each round
+    {26, 26, mosaicfloor},
+    {27, 27, chequered},
+    {28, 28, goldstar},  // a gold star on stone
+    // Walls, darker toward the foot.
+    {29, 29, brickwall},
+    {30, 30, plankwall},
+    {31, 31, mossyface},
+    {32, 32, shadedface},
+    {33, 33, hedgewall},
+};
+
+// Every design has exactly one painter.
+constexpr bool covers(int count) {
+  int next = 0;
+  for (const Design& d : DESIGNS) {
+    if (d.first != next || d.last < d.first) return false;
+    next = d.last + 1;
+  }
+  return next == count;
+}
+static_assert(covers(DECORATIONS), "each design from 0 to DECORATIONS - 1 needs one painter");
+
 }  // namespace
 
 Shader decoration(const Ground& g, int n) {
-  const Palette& p = g.palette;
   int design = n % DECORATIONS, round = n / DECORATIONS;
-  float tint = hashunit(n, round, 121);
-  Colour petals[] = {p["flower_red"], p["flower_yellow"], p["flower_white"], p["flower_blue"]};
-  switch (design) {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-      return [&g, c = petals[(design + round) % 4], n](float x, float y) {
-        return flowers(g, x, y, c, 130 + n * 3);
-      };
-    case 4:
-      return [&g, &p](float x, float y) {
-        return lump(g.grass(x, y), x, y, p["hedge_dark"], p["hedge"], p["grass_light"], 21, 171);
-      };
-    case 5:
-      return [&g, &p](float x, float y) {
-        return lump(g.grass(x, y), x, y, p["stone_dark"], p["stone"], p["stone_light"], 16, 173);
-      };
-    case 6:
-      return [&g, &p](float x, float y) {
-        return mix(g.grass(x, y), p["grass_dark"], 0.35f * fbm(x / CELL, y / CELL, 4, 2, 141));
-      };
-    case 7:
-      return [&g, &p](float x, float y) {
-        Colour c = g.stone(x, y);
-        float crack = std::min(segment(x, y, 6, 10, 30, 34), segment(x, y, 30, 34, 58, 40));
-        crack = std::min(crack, segment(x, y, 30, 34, 26, 60));
-        return mix(c, p["crack"], smoothstep(1.3f, 0.4f, crack));
-      };
-    case 8:
-      return [&g, &p](float x, float y) {
-        float moss = fbm(x / CELL, y / CELL, 4, 3, 151);
-        return mix(g.stone(x, y), p["grass_dark"], smoothstep(0.55f, 0.7f, moss) * 0.8f);
-      };
-    case 9:
-      return [&g, &p](float x, float y) {
-        Colour c = g.stone(x, y);
-        float ring = std::fabs(std::hypot(x - 32, y - 32) - 14);
-        c = mix(c, p["gold"], smoothstep(2.5f, 1.5f, ring));
-        return mix(c, p["orb"], smoothstep(6.0f, 5.0f, std::hypot(x - 32, y - 32)));
-      };
-    case 10:
-      return [&g, &p](float x, float y) { return arrow(g.stone(x, y), p["paint"], x, y, 1, 0); };
-    case 11:
-      return [&g, &p](float x, float y) { return arrow(g.stone(x, y), p["paint"], x, y, 1, -1); };
-    case 12:
-      return [&g, &p](float x, float y) { return arrow(g.stone(x, y), p["paint"], x, y, 1, 1); };
-    case 13:
-      return [&g](float x, float y) { return g.dirt(x, y); };
-    case 14:
-      return [&p](float x, float y) {
-        return mix(p["sand_dark"], p["sand"], 0.5f + 0.5f * fbm(x / CELL, y / CELL, 8, 2, 161));
-      };
-    case 15:
-      return [&p](float x, float y) {
-        Colour c = mix(p["sand_dark"], p["sand"], 0.5f + 0.5f * fbm(x / CELL, y / CELL, 8, 2, 162));
-        float shell = std::hypot(x - 40, (y - 22) * 1.3f);
-        return mix(c, p["flower_white"], smoothstep(4.5f, 3.5f, shell));
-      };
-    case 16:
-      return [&p](float x, float y) { return water(p, x, y); };
-    case 17:
-      return [&p, tint](float x, float y) { return planks(p, x, y, tint); };
-    case 18:
-      return [&p, tint](float x, float y) { return cobbles(p, x, y, tint); };
-    case 19:
-      return [&p](float x, float y) { return bricks(p, x, y, p["brick"]); };
-    case 20:
-      return [&p](float x, float y) { return checker(p["tile_light"], p["tile_dark"], x, y, 4); };
-    case 21:
-      return [&p](float x, float y) { return metal(p, x, y); };
-    case 22:
-      return [&p](float x, float y) {
-        Colour c = metal(p, x, y);
-        float bar = std::fmod(x, 8.0f);
-        return mix(c, p["void"], (y > 6 && y < 58 && bar > 3 && bar < 7) ? 0.9f : 0.0f);
-      };
-    case 23:
-      return [&p](float x, float y) {
-        Colour c = mix(p["ice"], p["water_light"], fbm(x / CELL, y / CELL, 4, 2, 171));
-        float glint = segment(x, y, 14, 44, 44, 14);
-        return mix(c, Colour{1, 1, 1, 1}, smoothstep(1.5f, 0.5f, glint) * 0.7f);
-      };
-    case 24:
-      return [&p](float x, float y) { return hedge(p, x, y, 181); };
-    case 25:
-      return [&g, c = petals[(round + 1) % 4], n](float x, float y) {
-        Colour soil = shade(g.dirt(x, y), 0.75f);
-        return mix(soil, flowers(g, x, y, c, 190 + n), 0.8f);
-      };
-    case 26:
-      return [&p](float x, float y) { return mosaic(p, x, y); };
-    case 27:
-      return [&p](float x, float y) { return flag(p, x, y); };
-    case 28:
-      return [&g, &p](float x, float y) {
-        Colour c = g.stone(x, y);
-        float angle = std::atan2(y - 32, x - 32), d = std::hypot(x - 32, y - 32);
-        float r = 9 + 7 * std::cos(5 * angle + PI / 2) * 0.5f + 3.5f;
-        return mix(c, p["gold"], smoothstep(r + 0.6f, r - 0.6f, d));
-      };
-    case 29:
-      return [&p](float x, float y) {
-        Colour c = bricks(p, x, y, p["brick"]);
-        return shade(c, 1.0f - 0.2f * y / CELL);
-      };
-    case 30:
-      return [&p, tint](float x, float y) {
-        return shade(planks(p, y, x, tint), 1.0f - 0.2f * y / CELL);
-      };
-    case 31:
-      return [&g, &p](float x, float y) {
-        float moss = fbm(x / CELL, y / CELL, 4, 3, 201);
-        Colour c = g.face(x, y, false, false);
-        return mix(c, p["grass_dark"],
-                   smoothstep(0.5f, 0.68f, moss + (1 - y / CELL) * 0.15f) * 0.85f);
-      };
-    case 32:
-      return [&g](float x, float y) { return shade(g.face(x, y, false, false), 0.7f); };
-    default:
-      return [&p](float x, float y) { return shade(hedge(p, x, y, 211), 1.0f - 0.3f * y / CELL); };
-  }
+  Tile tile{g, g.palette, n, design, round, hashunit(n, round, 121)};
+  Painter paint = nullptr;
+  for (const Design& d : DESIGNS)
+    if (design >= d.first && design <= d.last) paint = d.paint;
+  return [tile, paint](float x, float y) { return paint(tile, x, y); };
 }

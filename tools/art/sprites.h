@@ -23,7 +23,7 @@ Shader blockedhatch(const Palette& palette);
 // The left strip of the bottom bar: a panel with gold trim and a stud, repeating downward.
 Shader barstrip(const Palette& palette);
 
-// Decoration tile number n (any n: after the last design they repeat, some with other colours).
-// Designs 0 to 6 dress grass, 7 to 12 stone.
+// Decoration tile number n (any n from 0: after the last design they repeat, some with other
+// colours). Designs 0 to 6 dress grass, 7 to 12 stone.
 constexpr int DECORATIONS = 34;
 Shader decoration(const Ground& ground, int n);
