@@ -5,11 +5,12 @@
 #include <climits>
 #include <ostream>
 
+#include "render/camera.h"
 #include "tests/render/draw_fixture.h"
 
 namespace {
 
-constexpr int ZOFF = -384;
+constexpr int ZOFF = VIEWZOFF;
 
 // One cell of the bar as drawn: a quad flat at y 0 from (x1, z1) to (x2, z2).
 struct Cell {

@@ -3,11 +3,12 @@
 
 #include <algorithm>
 
+#include "render/camera.h"
 #include "tests/render/draw_fixture.h"
 
 namespace {
 
-constexpr int ZOFF = -384;
+constexpr int ZOFF = VIEWZOFF;
 
 // The quads drawn for cell (i, j) with ox 0: those whose x starts at 64 i.
 std::vector<Quad> CellQuads(int i) {
