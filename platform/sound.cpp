@@ -8,11 +8,12 @@
 #include "platform/bank.h"
 #include "platform/mixer.h"
 #include "platform/sounddecode.h"
+#include "platform/soundwatch.h"
 
 namespace {
 
 // The sound output: not started until the first load; then the backend's device pulls from the
-// mixer, or nothing does (silence) and requests go no further than the backend's notice.
+// mixer, or nothing does (silence) and requests go no further than the sound watcher.
 bool started = false;
 bool device = false;
 uint64_t last_channel = 0;
@@ -103,7 +104,7 @@ void SetChannelVolume(const std::shared_ptr<TChannel>& channel, float volume) {
 std::shared_ptr<TChannel> PlaySound(const std::shared_ptr<TSound>& sound,
                                     const std::shared_ptr<TChannel>& channel) {
   std::shared_ptr<TChannel> target = channel ? channel : AllocChannel();
-  CurrentBackend().SoundRequested(sound.get(), target.get());
+  TellSoundWatcher(sound.get(), target.get());
   if (device) SoundMixer().Play(target->id, sound, target->volume);
   return target;
 }
