@@ -1,12 +1,11 @@
 // sound.cpp -- sounds loaded whole, channels, play requests and the sound output's start.
 #include "platform/sound.h"
 
-#include <cstring>
-
 #include "platform/app.h"
 #include "platform/backend.h"
 #include "platform/bank.h"
 #include "platform/mixer.h"
+#include "platform/resample.h"
 #include "platform/sounddecode.h"
 #include "platform/soundwatch.h"
 
@@ -27,25 +26,6 @@ std::shared_ptr<TSound> MakeSound(DecodedSound&& decoded, int flags) {
 }
 
 }  // namespace
-
-Mixer& SoundMixer() {
-  // Never destroyed: an audio thread may pull from it until the process is gone.
-  static Mixer* mixer = new Mixer;
-  return *mixer;
-}
-
-bool DecodeSound(const uint8_t* bytes, size_t size, DecodedSound& out, std::string& why) {
-  if (size < 4 || std::memcmp(bytes, "OggS", 4) != 0) {
-    why = "not an Ogg Vorbis sound";
-    return false;
-  }
-  if (!DecodeVorbis(bytes, size, out, why)) return false;
-  if (out.rate != MIXRATE) {
-    out.samples = Resample(out.samples, out.channels, out.rate, MIXRATE);
-    out.rate = MIXRATE;
-  }
-  return true;
-}
 
 void StartSoundOutput() {
   if (started) return;

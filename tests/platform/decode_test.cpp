@@ -10,8 +10,8 @@
 #include "platform/app.h"
 #include "platform/headless/headless.h"
 #include "platform/mixer.h"
+#include "platform/resample.h"
 #include "platform/sound.h"
-#include "platform/sounddecode.h"
 #include "tests/support/ogg_fixture.h"
 #include "tests/support/tempdir.h"
 
