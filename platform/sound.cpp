@@ -1,9 +1,9 @@
 // sound.cpp -- sounds loaded whole, channels, play requests and the sound output's start.
 #include "platform/sound.h"
 
-#include "platform/app.h"
 #include "platform/backend.h"
 #include "platform/bank.h"
+#include "platform/loaderror.h"
 #include "platform/mixer.h"
 #include "platform/resample.h"
 #include "platform/sounddecode.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
 #include "platform/headless/headless.h"
+#include "platform/loaderror.h"
 #include "platform/mixer.h"
 #include "platform/resample.h"
 #include "platform/sound.h"
