@@ -15,7 +15,7 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/sdl_events.h"
+#include "platform/sdl/sdl_keyfilter.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_pacing.h"
 #include "platform/sdl/sdl_picture.h"

@@ -1,4 +1,4 @@
-// sdl_events.h -- the key and focus rules the SDL2 backend applies to the system's notices
+// sdl_keyfilter.h -- the key and focus rules the SDL2 backend applies to the system's notices
 // before handing them over as input events.
 #pragma once
 

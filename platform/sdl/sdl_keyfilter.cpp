@@ -1,5 +1,5 @@
-// sdl_events.cpp -- the key and focus rules of the SDL2 backend.
-#include "platform/sdl/sdl_events.h"
+// sdl_keyfilter.cpp -- the key and focus rules of the SDL2 backend.
+#include "platform/sdl/sdl_keyfilter.h"
 
 void KeyFilter::Forget() {
   for (bool& held : held_over_) held = false;
