@@ -1,0 +1,26 @@
+// sdl_events.h -- the system's pending events as the game's input events: keys through the key
+// filter, the pointer mapped into the display's picture, other windows' notices dropped.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/sdl/sdl_keyfilter.h"
+#include "platform/sdl/sdl_letterbox.h"
+
+// The open display, as far as its events need it.
+struct EventWindow {
+  SDL_Window* window = nullptr;  // null with no display open: only key notices reach out
+  Uint32 id = 0;
+  int width = 0;  // the display's picture size
+  int height = 0;
+  int drawable_w = 0;  // the window's drawable in pixels
+  int drawable_h = 0;
+  Letterbox box;  // where the picture lies on the drawable
+};
+
+// Takes every pending event from SDL's queue and appends what the game hears of it to out.
+// The end of the batch ends the run of keys restated after a focus gain.
+void TakeSdlEvents(const EventWindow& at, KeyFilter& keys, std::vector<InputEvent>& out);
