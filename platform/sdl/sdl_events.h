@@ -12,7 +12,7 @@
 
 // The open display, as far as its events need it.
 struct EventWindow {
-  SDL_Window* window = nullptr;  // null with no display open: only key notices reach out
+  SDL_Window* window = nullptr;  // null while no display is open: then only keys are handed over
   Uint32 id = 0;
   int width = 0;  // the display's picture size
   int height = 0;
