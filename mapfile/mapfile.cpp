@@ -6,6 +6,7 @@
 #include "level/cells.h"
 #include "platform/app.h"
 #include "platform/bank.h"
+#include "platform/loaderror.h"
 
 namespace {
 

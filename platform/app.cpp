@@ -10,8 +10,6 @@
 
 namespace {
 
-std::string load_error;
-
 // The folder holding the running executable.
 std::string ExecutableFolder(const char* argv0) {
   char path[PATH_MAX];
@@ -45,12 +43,4 @@ void RuntimeError(const std::string& message) {
   std::fwrite(message.data(), 1, message.size(), stderr);
   std::fflush(stderr);
   std::exit(255);
-}
-
-const std::string& LoadError() {
-  return load_error;
-}
-
-void SetLoadError(const std::string& why) {
-  load_error = why;
 }

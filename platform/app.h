@@ -12,8 +12,3 @@ int RunApplication(int argc, char** argv, int (*gamemain)());
 
 // Writes message to standard error exactly as given (no line end added) and exits with status 255.
 [[noreturn]] void RuntimeError(const std::string& message);
-
-// Why the last LoadBank, LoadImage, LoadAnimImage or LoadSound gave null, in a few words
-// ("file is missing", "not a PNG picture", ...), for the caller's error message.
-const std::string& LoadError();
-void SetLoadError(const std::string& why);

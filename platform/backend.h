@@ -11,8 +11,6 @@
 #include <vector>
 
 struct TImage;
-struct TSound;
-struct TChannel;
 
 enum class InputEventType {
   KeyDown,          // code: key code; repeat: set for auto-repeat
@@ -76,12 +74,6 @@ class Backend {
   // the sound layer then plays into silence.
   virtual bool OpenAudio(AudioSource* source) = 0;
   virtual void CloseAudio() = 0;
-
-  // Told of every PlaySound request (the headless backend records them for tests).
-  virtual void SoundRequested(const TSound* sound, const TChannel* channel) {
-    (void)sound;
-    (void)channel;
-  }
 };
 
 // Makes backend the one every platform operation goes through. Until one is installed, a null

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/app.h"
+#include "platform/loaderror.h"
 
 std::shared_ptr<TBank> TBank::Create(int size) {
   auto bank = std::make_shared<TBank>();

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "platform/app.h"
 #include "platform/bank.h"
+#include "platform/loaderror.h"
 #include "platform/png.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// mixer.cpp -- voices on channels, summed with their volumes and saturated to 16 bits.
+// mixer.cpp -- voices on channels, summed with their volumes and saturated to 16 bits; the one
+// mixer the sound output pulls from.
 #include "platform/mixer.h"
 
 #include <algorithm>
@@ -123,4 +124,10 @@ void Mixer::Mix(int16_t* out, int frames) {
     frames -= n;
   }
   mixed_.fetch_add(given, std::memory_order_release);
+}
+
+Mixer& SoundMixer() {
+  // Never destroyed: an audio thread may pull from it until the process is gone.
+  static Mixer* mixer = new Mixer;
+  return *mixer;
 }

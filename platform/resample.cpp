@@ -1,8 +1,7 @@
 // resample.cpp -- linear interpolation between sample rates, in exact integer steps.
-#include <cstdint>
-#include <vector>
+#include "platform/resample.h"
 
-#include "platform/sounddecode.h"
+#include <cstddef>
 
 std::vector<int16_t> Resample(const std::vector<int16_t>& in, int channels, int from, int to) {
   if (channels <= 0 || from <= 0 || to <= 0) return {};

@@ -1,18 +1,18 @@
 // sound.cpp -- sounds loaded whole, channels, play requests and the sound output's start.
 #include "platform/sound.h"
 
-#include <cstring>
-
-#include "platform/app.h"
 #include "platform/backend.h"
 #include "platform/bank.h"
+#include "platform/loaderror.h"
 #include "platform/mixer.h"
+#include "platform/resample.h"
 #include "platform/sounddecode.h"
+#include "platform/soundwatch.h"
 
 namespace {
 
 // The sound output: not started until the first load; then the backend's device pulls from the
-// mixer, or nothing does (silence) and requests go no further than the backend's notice.
+// mixer, or nothing does (silence) and requests go no further than the sound watcher.
 bool started = false;
 bool device = false;
 uint64_t last_channel = 0;
@@ -26,25 +26,6 @@ std::shared_ptr<TSound> MakeSound(DecodedSound&& decoded, int flags) {
 }
 
 }  // namespace
-
-Mixer& SoundMixer() {
-  // Never destroyed: an audio thread may pull from it until the process is gone.
-  static Mixer* mixer = new Mixer;
-  return *mixer;
-}
-
-bool DecodeSound(const uint8_t* bytes, size_t size, DecodedSound& out, std::string& why) {
-  if (size < 4 || std::memcmp(bytes, "OggS", 4) != 0) {
-    why = "not an Ogg Vorbis sound";
-    return false;
-  }
-  if (!DecodeVorbis(bytes, size, out, why)) return false;
-  if (out.rate != MIXRATE) {
-    out.samples = Resample(out.samples, out.channels, out.rate, MIXRATE);
-    out.rate = MIXRATE;
-  }
-  return true;
-}
 
 void StartSoundOutput() {
   if (started) return;
@@ -103,7 +84,7 @@ void SetChannelVolume(const std::shared_ptr<TChannel>& channel, float volume) {
 std::shared_ptr<TChannel> PlaySound(const std::shared_ptr<TSound>& sound,
                                     const std::shared_ptr<TChannel>& channel) {
   std::shared_ptr<TChannel> target = channel ? channel : AllocChannel();
-  CurrentBackend().SoundRequested(sound.get(), target.get());
+  TellSoundWatcher(sound.get(), target.get());
   if (device) SoundMixer().Play(target->id, sound, target->volume);
   return target;
 }

@@ -15,10 +15,3 @@ struct DecodedSound {
 // Recognises a sound file by its first bytes (Ogg Vorbis), decodes it whole and brings it to
 // 44100 Hz. False with why set ("not an Ogg Vorbis sound", "cannot be decoded", ...) otherwise.
 bool DecodeSound(const uint8_t* bytes, size_t size, DecodedSound& out, std::string& why);
-
-// An Ogg Vorbis stream, mono or stereo, decoded whole at its own rate, read from memory.
-bool DecodeVorbis(const uint8_t* bytes, size_t size, DecodedSound& out, std::string& why);
-
-// Interleaved samples brought from one rate to another by linear interpolation; the result has
-// ceil(frames * to / from) frames and starts at the first input frame.
-std::vector<int16_t> Resample(const std::vector<int16_t>& in, int channels, int from, int to);

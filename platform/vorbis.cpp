@@ -1,10 +1,11 @@
 // vorbis.cpp -- Ogg Vorbis streams decoded whole from memory through libvorbisfile.
+#include "platform/vorbis.h"
+
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cstring>
-
-#include "platform/sounddecode.h"
+#include <vector>
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/loaderror.h"
 #include "platform/system.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "level/assets.h"
 #include "platform/app.h"
 #include "platform/display.h"
+#include "platform/loaderror.h"
 #include "platform/sound.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "level/assets.h"
 #include "platform/app.h"
 #include "platform/image.h"
+#include "platform/loaderror.h"
 #include "platform/texture.h"
 
 void loadtiles() {

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <memory>
 
+HeadlessBackend::HeadlessBackend() {
+  WatchSounds(this);
+}
+
 void HeadlessBackend::At(int frame, const InputEvent& event) {
   // Stable: events of one frame arrive in the order they were scripted.
   auto pos = std::upper_bound(script_.begin(), script_.end(), frame,

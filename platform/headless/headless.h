@@ -7,9 +7,13 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/soundwatch.h"
 
-class HeadlessBackend : public Backend {
+// From its making until it is destroyed, it is the sound watcher and records every PlaySound.
+class HeadlessBackend : public Backend, public SoundWatcher {
  public:
+  HeadlessBackend();
+
   struct SoundRequest {
     const TSound* sound;
     const TChannel* channel;
@@ -61,6 +65,8 @@ class HeadlessBackend : public Backend {
   void Sleep(int ms) override { clock_ms += static_cast<uint32_t>(ms); }
   bool OpenAudio(AudioSource* source) override;
   void CloseAudio() override { audio = nullptr; }
+
+  // Records the request in sounds.
   void SoundRequested(const TSound* sound, const TChannel* channel) override;
 
  private:

@@ -1,14 +1,11 @@
-// sdl_backend.cpp -- displays, events, pacing and exit handling on SDL2.
+// sdl_backend.cpp -- the SDL2 backend: its display, frames, events, clock and audio device,
+// with the ways out of the process closing them.
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
+#include <ctime>
 #include <memory>
 #include <thread>
 
@@ -16,38 +13,18 @@
 #include "platform/display.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_events.h"
-#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_exit.h"
+#include "platform/sdl/sdl_keyfilter.h"
 #include "platform/sdl/sdl_pacing.h"
 #include "platform/sdl/sdl_picture.h"
-#include "platform/sdl/sdl_quiet.h"
 #include "platform/sdl/sdl_target.h"
+#include "platform/sdl/sdl_video.h"
 
 namespace {
-
-// Set by the handler of SIGINT, SIGTERM and SIGHUP; the main thread ends the process at its
-// next call into the backend (each frame makes several).
-volatile sig_atomic_t pending_signal = 0;
-
-void OnSignal(int sig) {
-  if (pending_signal) _exit(128 + sig);
-  pending_signal = sig;
-  // Should the main thread not come round, SIGALRM's default action ends the process.
-  alarm(2);
-}
-
-void TakeSignal() {
-  if (pending_signal) std::exit(128 + pending_signal);
-}
 
 int64_t NowMicros() {
   using namespace std::chrono;
   return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Video drivers that show nothing on a screen; taken only when asked for by name.
-bool ShowsNothing(const char* driver) {
-  return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
-         std::strcmp(driver, "evdev") == 0;
 }
 
 class SdlBackend : public Backend {
@@ -71,10 +48,7 @@ class SdlBackend : public Backend {
 
  private:
   bool StartVideo();
-  SDL_Window* CreateWindow(const DisplayMode& mode, bool depth);
   void Refit();
-  void Translate(const SDL_Event& e, std::vector<InputEvent>& out);
-  void PointerAt(int wx, int wy, InputEvent& e);
 
   bool video_ = false;
   bool audio_ = false;
@@ -114,70 +88,8 @@ void SdlBackend::Shutdown() {
 }
 
 bool SdlBackend::StartVideo() {
-  if (video_) return true;
-  if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
-    video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-  } else {
-    QuietStderr quiet;
-    for (int i = 0; i < SDL_GetNumVideoDrivers() && !video_; ++i) {
-      const char* name = SDL_GetVideoDriver(i);
-      if (!name || ShowsNothing(name)) continue;
-      SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
-      video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }
-  }
-  // Keys are all the game reads: no text input events.
-  if (video_) SDL_StopTextInput();
+  if (!video_) video_ = SdlStartVideo();
   return video_;
-}
-
-SDL_Window* SdlBackend::CreateWindow(const DisplayMode& mode, bool depth) {
-  // A full-screen window is made with the screen's own position and size, so that it covers
-  // the screen even where no window manager acts on the full-screen request.
-  const int screen = 0;
-  SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, mode.width, mode.height};
-  SDL_DisplayMode switched{};
-  bool switches = false;
-  if (mode.depth != 0) {
-    // The screen switches to the mode closest to the display's size and rate when it has one
-    // of that size; otherwise (and always on Wayland, which switches no modes) the window
-    // covers the desktop and the picture is scaled to fit it.
-    SDL_DisplayMode want{0, mode.width, mode.height, mode.hz, nullptr};
-    switches = std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") != 0 &&
-               SDL_GetClosestDisplayMode(screen, &want, &switched) && switched.w == mode.width &&
-               switched.h == mode.height;
-    SDL_Rect bounds{};
-    SDL_DisplayMode desktop{};
-    if (SDL_GetDisplayBounds(screen, &bounds) == 0) {
-      place.x = bounds.x;
-      place.y = bounds.y;
-    }
-    if (!switches && SDL_GetDesktopDisplayMode(screen, &desktop) == 0) {
-      place.w = desktop.w;
-      place.h = desktop.h;
-    }
-  }
-
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
-  SDL_Window* window = nullptr;
-  // 24 bits of depth where the screen has them, else 16.
-  for (int depth_bits : {24, 16}) {
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (mode.flags & GRAPHICS_BACKBUFFER) ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth ? depth_bits : 0);
-    window = SDL_CreateWindow("Tiltball", place.x, place.y, place.w, place.h, flags);
-    if (window || !depth) break;
-  }
-  if (!window || mode.depth == 0) return window;
-
-  if (!switches || SDL_SetWindowDisplayMode(window, &switched) != 0 ||
-      SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) != 0) {
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  }
-  return window;
 }
 
 bool SdlBackend::OpenDisplay(const DisplayMode& mode) {
@@ -186,7 +98,7 @@ bool SdlBackend::OpenDisplay(const DisplayMode& mode) {
   if (mode.width <= 0 || mode.height <= 0 || !StartVideo()) return false;
 
   bool depth = (mode.flags & GRAPHICS_DEPTHBUFFER) != 0;
-  window_ = CreateWindow(mode, depth);
+  window_ = SdlCreateDisplayWindow(mode, depth);
   if (!window_) return false;
   SDL_ShowWindow(window_);
 
@@ -264,66 +176,18 @@ void SdlBackend::Present(int sync) {
   SDL_PumpEvents();
 }
 
-void SdlBackend::PointerAt(int wx, int wy, InputEvent& e) {
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(window_, &ww, &wh);
-  double px = ww > 0 ? (wx + 0.5) * drawable_w_ / ww : wx;
-  double py = wh > 0 ? (wy + 0.5) * drawable_h_ / wh : wy;
-  PictureFromDrawable(target_.Box(), width_, height_, px, py, &e.x, &e.y);
-}
-
-void SdlBackend::Translate(const SDL_Event& ev, std::vector<InputEvent>& out) {
-  InputEvent e;
-  switch (ev.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      keys_.Key(SdlKeyCode(ev.key.keysym.sym, ev.key.keysym.scancode), ev.type == SDL_KEYDOWN,
-                ev.key.repeat != 0, ev.key.timestamp, out);
-      return;
-    case SDL_MOUSEMOTION:
-      keys_.OtherNotice();
-      if (!window_ || ev.motion.windowID != window_id_) return;
-      e.type = InputEventType::MouseMove;
-      PointerAt(ev.motion.x, ev.motion.y, e);
-      out.push_back(e);
-      return;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      keys_.OtherNotice();
-      if (!window_ || ev.button.windowID != window_id_) return;
-      e.code = SdlButtonCode(ev.button.button);
-      if (e.code == 0) return;
-      e.type = ev.type == SDL_MOUSEBUTTONDOWN ? InputEventType::MouseButtonDown
-                                              : InputEventType::MouseButtonUp;
-      PointerAt(ev.button.x, ev.button.y, e);
-      out.push_back(e);
-      return;
-    case SDL_WINDOWEVENT:
-      // A closed display's notices are old news.
-      if (!window_ || ev.window.windowID != window_id_) return;
-      if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        keys_.FocusGained(ev.window.timestamp, out);
-      } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        keys_.FocusLost(out);
-      } else {
-        // Closing the window is not acted on.
-        keys_.OtherNotice();
-      }
-      return;
-    default:
-      // Quit requests are not acted on either.
-      keys_.OtherNotice();
-      return;
-  }
-}
-
 void SdlBackend::TakeEvents(std::vector<InputEvent>& out) {
   TakeSignal();
   if (!video_) return;
-  SDL_Event ev;
-  while (SDL_PollEvent(&ev)) Translate(ev, out);
-  // The system restates held keys in the same batch as the focus gain.
-  keys_.OtherNotice();
+  EventWindow at;
+  at.window = window_;
+  at.id = window_id_;
+  at.width = width_;
+  at.height = height_;
+  at.drawable_w = drawable_w_;
+  at.drawable_h = drawable_h_;
+  at.box = target_.Box();
+  TakeSdlEvents(at, keys_, out);
 }
 
 void SdlBackend::SetPointerVisible(bool visible) {
@@ -374,14 +238,6 @@ void InstallSdlBackend() {
   installed = backend.get();
   InstallBackend(std::move(backend));
 
-  static bool handlers = false;
-  if (handlers) return;
-  handlers = true;
   // Registered after the backend's holder exists, so it runs before that holder goes.
-  std::atexit(ShutdownAtExit);
-  struct sigaction action {};
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+  HandleExits(ShutdownAtExit);
 }

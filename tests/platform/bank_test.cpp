@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "platform/app.h"
 #include "platform/bank.h"
+#include "platform/loaderror.h"
 #include "tests/support/tempdir.h"
 
 TEST(Bank, PeeksAreLittleEndianAndSmallReadsUnsigned) {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
 #include "platform/headless/headless.h"
+#include "platform/loaderror.h"
 #include "platform/mixer.h"
+#include "platform/resample.h"
 #include "platform/sound.h"
-#include "platform/sounddecode.h"
 #include "tests/support/ogg_fixture.h"
 #include "tests/support/tempdir.h"
 

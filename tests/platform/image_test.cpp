@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "platform/app.h"
 #include "platform/image.h"
+#include "platform/loaderror.h"
 #include "tests/support/png_fixture.h"
 #include "tests/support/tempdir.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/app.h"
 #include "platform/image.h"
+#include "platform/loaderror.h"
 #include "tests/tools/content.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "editor/autotile.h"
-#include "platform/app.h"
 #include "platform/image.h"
+#include "platform/loaderror.h"
 #include "tests/tools/content.h"
 
 namespace {

@@ -1,0 +1,16 @@
+// loaderror.cpp -- the reason the last load failed.
+#include "platform/loaderror.h"
+
+namespace {
+
+std::string load_error;
+
+}  // namespace
+
+const std::string& LoadError() {
+  return load_error;
+}
+
+void SetLoadError(const std::string& why) {
+  load_error = why;
+}

@@ -1,0 +1,10 @@
+// loaderror.h -- why the last load gave null, for the caller's error message.
+#pragma once
+
+#include <string>
+
+// Why the last LoadBank, LoadImage, LoadAnimImage or LoadSound gave null, in a few words
+// ("file is missing", "not a PNG picture", ...). Set by each failed load and kept until the
+// next; a load that succeeds leaves it as it was. Empty until the first failure.
+const std::string& LoadError();
+void SetLoadError(const std::string& why);

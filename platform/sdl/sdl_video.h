@@ -1,0 +1,20 @@
+// sdl_video.h -- the video driver and the display's window: a driver that shows something on a
+// screen, and a window in the screen mode of the display's size or over the whole desktop.
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/backend.h"
+
+// Starts SDL's video subsystem. With a driver asked for by name (SDL_VIDEODRIVER), only that one;
+// otherwise the first in SDL's order that starts, skipping those that show nothing on a screen
+// (offscreen, dummy, evdev), with standard error silenced while they are tried. Text input stays
+// off. False when none starts.
+bool SdlStartVideo();
+
+// A hidden OpenGL window for mode: 8 bits a colour, double buffered with GRAPHICS_BACKBUFFER, a
+// depth buffer of 24 bits (else 16) when depth is set. Full screen when mode.depth is not 0: the
+// screen switches to its mode closest to the display's size and rate where that mode has the
+// display's size (never on Wayland); otherwise, or when the switch fails, the window covers the
+// desktop. Null when no window can be made.
+SDL_Window* SdlCreateDisplayWindow(const DisplayMode& mode, bool depth);
