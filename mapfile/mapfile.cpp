@@ -6,6 +6,7 @@
 #include "level/cells.h"
 #include "platform/app.h"
 #include "platform/bank.h"
+#include "platform/filereader.h"
 #include "platform/loaderror.h"
 
 namespace {
@@ -101,20 +102,29 @@ int writeprops(const std::shared_ptr<TBank>& bank, int offset) {
   return writebytes(bank, offset, blocked);
 }
 
-std::string mapfault(const std::shared_ptr<TBank>& bank) {
-  if (bank->Size() < 8) {
-    return "too short for the map header: " + std::to_string(bank->Size()) + " bytes";
-  }
-  int w = bank->PeekInt(0);
-  int h = bank->PeekInt(4);
+namespace {
+
+// What keeps a file of size bytes whose header gives w x h from loading ("" when nothing does).
+std::string extentfault(int w, int h, long long size) {
   if (w > GRIDWIDTH) return "width " + std::to_string(w) + " is above 250";
   if (h > GRIDHEIGHT) return "height " + std::to_string(h) + " is above 12";
   long long needed = HEADERBYTES + mapblockbytes(w, h);
-  if (bank->Size() < needed) {
-    return "too short: " + std::to_string(bank->Size()) + " bytes, a " + std::to_string(w) + " x " +
+  if (size < needed) {
+    return "too short: " + std::to_string(size) + " bytes, a " + std::to_string(w) + " x " +
            std::to_string(h) + " level needs " + std::to_string(needed);
   }
   return "";
+}
+
+std::string shortheader(long long size) {
+  return "too short for the map header: " + std::to_string(size) + " bytes";
+}
+
+}  // namespace
+
+std::string mapfault(const std::shared_ptr<TBank>& bank) {
+  if (bank->Size() < 8) return shortheader(bank->Size());
+  return extentfault(bank->PeekInt(0), bank->PeekInt(4), bank->Size());
 }
 
 void readmap(const std::shared_ptr<TBank>& bank) {
@@ -128,10 +138,19 @@ void readmap(const std::shared_ptr<TBank>& bank) {
 
 void loadmap() {
   std::string path = mappath();
-  std::shared_ptr<TBank> bank = LoadBank(path);
-  if (!bank) badmap(path, LoadError());
-  std::string fault = mapfault(bank);
+  std::unique_ptr<FileReader> file = FileReader::Open(path);
+  if (!file) badmap(path, LoadError());
+  // The header first, then only as many bytes as its blocks take: whatever follows them is never
+  // read, however long the file.
+  if (file->Size() < 8) badmap(path, shortheader(file->Size()));
+  std::shared_ptr<TBank> header = TBank::Create(8);
+  if (!file->Read(0, header->Data(), 8)) badmap(path, LoadError());
+  const int w = header->PeekInt(0), h = header->PeekInt(4);
+  std::string fault = extentfault(w, h, file->Size());
   if (!fault.empty()) badmap(path, fault);
+  const long long used = HEADERBYTES + mapblockbytes(w, h);
+  std::shared_ptr<TBank> bank = TBank::Create(static_cast<int>(used));
+  if (!file->Read(0, bank->Data(), static_cast<size_t>(used))) badmap(path, LoadError());
   readmap(bank);
 }
 

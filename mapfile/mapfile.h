@@ -18,9 +18,10 @@ std::string mappath();
 long long mapblockbytes(int w, int h);
 
 // Reads the map file into MAPWIDTH, MAPHEIGHT and the cells x < W, z < H of map, height, front
-// and blocked. A file that is missing or unreadable, shorter than its blocks, or whose W is
-// above 250 or H above 12 ends the program with a line naming the file and the fault (exit
-// status 255), before any grid or extent is changed.
+// and blocked. Only the header and the blocks it asks for are read; bytes after them never are.
+// A file that is missing, not a regular file (refused before it is read), unreadable, shorter
+// than its blocks, or whose W is above 250 or H above 12 ends the program with a line naming
+// the file and the fault (exit status 255), before any grid or extent is changed.
 void loadmap();
 
 // What keeps bank from loading as a map file ("" when nothing does): shorter than its header or

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/signals.h"
+
 namespace {
 
 // The folder holding the running executable.
@@ -24,6 +26,7 @@ std::string ExecutableFolder(const char* argv0) {
 }  // namespace
 
 int RunApplication(int argc, char** argv, int (*gamemain)()) {
+  HandleSignals();
   std::string folder = ExecutableFolder(argc > 0 ? argv[0] : "");
   if (chdir(folder.c_str()) != 0) {
     std::fprintf(stderr, "tiltball: cannot enter the game's folder %s\n", folder.c_str());

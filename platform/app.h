@@ -3,8 +3,9 @@
 
 #include <string>
 
-// The C entry's work: makes the folder holding the executable the working directory, then calls
-// gamemain once. Returns the process's exit status (0 when gamemain returns).
+// The C entry's work: handles the signals that end the game and ignores SIGPIPE (signals.h), makes
+// the folder holding the executable the working directory, then calls gamemain once. Returns the
+// process's exit status (0 when gamemain returns).
 int RunApplication(int argc, char** argv, int (*gamemain)());
 
 // Ends the process with exit status 0; exit handlers (closing the display) run.

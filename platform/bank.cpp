@@ -2,14 +2,17 @@
 #include "platform/bank.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/app.h"
+#include "platform/filereader.h"
 #include "platform/loaderror.h"
 
 std::shared_ptr<TBank> TBank::Create(int size) {
@@ -60,30 +63,17 @@ void TBank::Resize(int size) {
   bytes_.resize(size > 0 ? static_cast<size_t>(size) : 0);
 }
 
-std::shared_ptr<TBank> LoadBank(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    SetLoadError(errno == ENOENT ? "file is missing" : "cannot be opened");
-    return nullptr;
-  }
-  std::vector<uint8_t> bytes;
-  struct stat info;
-  if (fstat(fileno(f), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-      info.st_size <= 0x7FFFFFFF) {
-    bytes.reserve(static_cast<size_t>(info.st_size));
-  }
-  uint8_t chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed || bytes.size() > 0x7FFFFFFF) {
-    SetLoadError("cannot be read");
+std::shared_ptr<TBank> LoadBank(const std::string& path, long long limit) {
+  std::unique_ptr<FileReader> file = FileReader::Open(path);
+  if (!file) return nullptr;
+  const long long size = file->Size();
+  if (size > limit || size > MAXBANKBYTES) {
+    SetLoadError("too large (" + std::to_string(size) + " bytes)");
     return nullptr;
   }
   auto bank = std::make_shared<TBank>();
-  bank->bytes_ = std::move(bytes);
+  bank->bytes_.resize(static_cast<size_t>(size));
+  if (!file->Read(0, bank->bytes_.data(), bank->bytes_.size())) return nullptr;
   return bank;
 }
 
@@ -104,25 +94,110 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
+std::string Folder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a save writes: path itself, or where its chain of symbolic links ends (which need
+// not exist yet). Empty when the chain does not end.
+std::string FollowLinks(std::string path) {
+  for (int hops = 0; hops < 40; hops++) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::vector<char> target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size()) return "";
+    std::string to(target.data(), static_cast<size_t>(n));
+    path = to[0] == '/' ? to : Folder(path) + "/" + to;
+  }
+  return "";
+}
+
+// A temporary file in folder, made exclusively (never through a link) under a name no one can
+// guess. -1 with errno set when none can be made.
+int CreateTemporary(const std::string& folder, const std::string& base, mode_t mode,
+                    std::string& name) {
+  for (int attempt = 0; attempt < 16; attempt++) {
+    uint64_t random = 0;
+    if (getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return -1;
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random));
+    name = folder + "/." + base + "." + suffix;
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// The old file's owner and permission bits onto the new one; the owner only where it may be
+// given (changing it first, since that can clear set-id bits).
+void KeepOwnerAndMode(int fd, const struct stat& old) {
+  if (old.st_uid != geteuid() || old.st_gid != getegid()) {
+    if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+    }
+  }
+  fchmod(fd, old.st_mode & 07777);
+}
+
+void SyncFolder(const std::string& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// Rewrites target where it stands: for a folder that takes no new file.
+int SaveInPlace(const std::shared_ptr<TBank>& bank, const std::string& target) {
+  const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  struct stat info;
+  if (fd < 0) return 0;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return 0;
+  }
+  bool ok = ftruncate(fd, 0) == 0 &&
+            WriteAll(fd, bank->Data(), static_cast<size_t>(bank->Size())) && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  if (!ok) RuntimeError("Error writing to stream");
+  return 1;
+}
+
 }  // namespace
 
 int SaveBank(const std::shared_ptr<TBank>& bank, const std::string& path) {
-  // A file that is there but cannot be opened for writing (a folder, no permission) is not
-  // replaced either. Opening it without truncating leaves it as it was.
-  int existing = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (existing >= 0) {
-    close(existing);
+  const std::string target = FollowLinks(path);
+  if (target.empty()) return 0;
+  // A file that is there must be a regular one we may write; it is not replaced otherwise.
+  struct stat old;
+  const bool exists = lstat(target.c_str(), &old) == 0;
+  if (exists) {
+    if (!S_ISREG(old.st_mode)) return 0;
+    const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return 0;
+    close(fd);
   } else if (errno != ENOENT) {
     return 0;
   }
-  std::string temp = path + ".saving." + std::to_string(getpid());
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return 0;
+
+  const std::string folder = Folder(target);
+  const std::string base =
+      target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+  std::string temp;
+  const int fd = CreateTemporary(folder, base, exists ? 0600 : 0666, temp);
+  if (fd < 0) {
+    const bool folder_locked = errno == EACCES || errno == EPERM;
+    return exists && folder_locked ? SaveInPlace(bank, target) : 0;
+  }
+  if (exists) KeepOwnerAndMode(fd, old);
   bool ok = WriteAll(fd, bank->Data(), static_cast<size_t>(bank->Size())) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+  if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
     unlink(temp.c_str());
     RuntimeError("Error writing to stream");
   }
+  SyncFolder(folder);
   return 1;
 }

@@ -1,6 +1,7 @@
 // bank.h -- byte buffers: create, load, little-endian peek and poke, resize, save.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,21 +32,34 @@ class TBank {
   void Resize(int size);
 
  private:
-  friend std::shared_ptr<TBank> LoadBank(const std::string& path);
+  friend std::shared_ptr<TBank> LoadBank(const std::string& path, long long limit);
   bool Inside(int offset, int length) const;
   std::vector<uint8_t> bytes_;
 };
 
-// A new buffer holding every byte of the file; null when it cannot be opened or read.
-std::shared_ptr<TBank> LoadBank(const std::string& path);
+// The largest buffer a bank holds.
+constexpr long long MAXBANKBYTES = INT_MAX;
+
+// A new buffer holding every byte of the regular file at path. Null, with LoadError() saying why,
+// when it is missing, is not a regular file (a FIFO, socket, device or folder, or a link to one:
+// refused before anything is read), cannot be read, or holds more than limit bytes: "too large
+// (N bytes)", known from its size before anything is read. A pending exit signal is taken between
+// blocks of the read (signals.h).
+std::shared_ptr<TBank> LoadBank(const std::string& path, long long limit = MAXBANKBYTES);
 
 // ResizeBank(bank, size): bank->Resize(size).
 void ResizeBank(const std::shared_ptr<TBank>& bank, int size);
 
-// Writes the whole buffer to path, replacing the file atomically: the bytes go to a temporary
-// file in the same folder, which is flushed and then renamed over path. Gives 1 on success and
-// 0, writing nothing, when the file cannot be created or opened for writing (a missing folder,
-// a folder or a read-only file at path, no permission). A write that fails after that ends the
-// program with "Error writing to stream"; the earlier file is left as it was and the temporary
-// file is removed.
+// Writes the whole buffer to path, replacing the file atomically: the bytes go to a new temporary
+// file in the same folder (created exclusively under a name no one can guess, never through a
+// link), which is flushed and renamed over the file; then the folder is flushed. The new file
+// keeps the old one's permission bits (and owner, where that can be given). When path is a
+// symbolic link, the file it leads to is replaced and the link kept. When the folder cannot be
+// written but the file can, the file is rewritten where it stands, as a plain save would; a write
+// that fails then leaves it cut short.
+//
+// Gives 1 on success and 0, writing nothing, when the file cannot be created or written (a
+// missing folder, a folder or other non-regular file at path, a read-only file, no permission).
+// A write that fails after that ends the program with "Error writing to stream"; the earlier
+// file is left as it was (except in place, above) and the temporary file is removed.
 int SaveBank(const std::shared_ptr<TBank>& bank, const std::string& path);

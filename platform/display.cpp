@@ -1,9 +1,12 @@
 // display.cpp -- displays and picture drawing, above the backend seam.
 #include "platform/display.h"
 
+#include <cstdlib>
+
 #include "platform/backend.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -23,6 +26,11 @@ struct DisplayState {
 
 DisplayState display;
 
+// From the first display on, every way out through exit closes the open one.
+void CloseAtExit() {
+  EndGraphics();
+}
+
 }  // namespace
 
 TGraphicsDriver* PictureDriver() {
@@ -38,6 +46,7 @@ void SetGraphicsDriver(TGraphicsDriver* driver, int defaultflags) {
 }
 
 bool Graphics(int width, int height, int depth, int hz, int flags) {
+  TakeSignal();
   EndGraphics();
   DisplayMode mode;
   mode.width = width;
@@ -49,6 +58,10 @@ bool Graphics(int width, int height, int depth, int hz, int flags) {
   bool opened = CurrentBackend().OpenDisplay(mode);
   ResetInput();
   if (!opened) return false;
+  // Registered once the backend is serving, so it runs before the backend goes.
+  static bool closes_at_exit = false;
+  if (!closes_at_exit) std::atexit(CloseAtExit);
+  closes_at_exit = true;
   display.open = true;
   display.width = width;
   display.height = height;
@@ -74,6 +87,7 @@ void EndGraphics() {
 }
 
 void Flip(int sync) {
+  TakeSignal();
   if (display.open) CurrentBackend().Present(sync);
 }
 

@@ -23,6 +23,9 @@ void SetGraphicsDriver(TGraphicsDriver* driver, int defaultflags = GRAPHICS_BACK
 // Opens a display with the current driver (closing any open one first): full screen when depth
 // is not 0, in the mode closest to width x height at hz. Takes the pending input events without
 // counting them and clears all key and mouse state. Gives false when no display can be opened.
+// From the first display on, the open display is closed when the process exits through exit
+// (End, RuntimeError, a signal that ends the game, main returning), giving the screen its mode
+// back.
 bool Graphics(int width, int height, int depth = 0, int hz = 60, int flags = 0);
 
 // Selects the plain OpenGL driver, then opens a display as Graphics does.

@@ -4,16 +4,48 @@
 #include <cstring>
 
 #include "platform/bank.h"
+#include "platform/bmp.h"
+#include "platform/jpeg.h"
 #include "platform/loaderror.h"
 #include "platform/png.h"
+#include "platform/signals.h"
+#include "platform/tga.h"
 
 namespace {
 
-// Decodes a picture of a kind we know, recognised by its first bytes.
+using Decoder = bool (*)(const uint8_t*, size_t, TPixmap&, bool&, std::string&);
+using Recogniser = bool (*)(const uint8_t*, size_t);
+
+// The loaders, in the order they are tried; TGA has no signature and comes last.
+const struct {
+  Recogniser recognises;
+  Decoder decode;
+} loaders[] = {
+    {IsPNG, DecodePNG},
+    {IsBMP, DecodeBMP},
+    {IsJPEG, DecodeJPEG},
+    {IsTGA, DecodeTGA},
+};
+
+// Decodes a picture of a kind we know, recognised by its content. A picture without alpha comes
+// out opaque, whatever its decoder left in the alpha bytes.
 bool Decode(const uint8_t* bytes, size_t size, TPixmap& sheet, bool& alpha) {
-  std::string why;
-  if (DecodePNG(bytes, size, sheet, alpha, why)) return true;
-  SetLoadError(why);
+  if (static_cast<unsigned long long>(size) > static_cast<unsigned long long>(MAXPICTUREBYTES)) {
+    SetLoadError("too large (" + std::to_string(size) + " bytes)");
+    return false;
+  }
+  for (const auto& loader : loaders) {
+    if (!loader.recognises(bytes, size)) continue;
+    std::string why;
+    if (!loader.decode(bytes, size, sheet, alpha, why)) {
+      SetLoadError(why);
+      return false;
+    }
+    if (!alpha)
+      for (size_t p = 3; p < sheet.pixels.size(); p += 4) sheet.pixels[p] = 255;
+    return true;
+  }
+  SetLoadError(NOTAPICTURE);
   return false;
 }
 
@@ -95,6 +127,10 @@ std::shared_ptr<TImage> DecodeAnimImage(const uint8_t* bytes, size_t size, int c
   const bool mask = !alpha && (image->flags & MASKEDIMAGE) != 0;
   image->pixmaps.reserve(size_t(count));
   for (int k = 0; k < count; k++) {
+    if (SignalStops()) {
+      SetLoadError("interrupted");
+      return nullptr;
+    }
     const int n = first + k;
     auto cell = CutCell(sheet, (n % columns) * cellwidth, (n / columns) * cellheight, cellwidth,
                         cellheight);
@@ -104,8 +140,19 @@ std::shared_ptr<TImage> DecodeAnimImage(const uint8_t* bytes, size_t size, int c
   return image;
 }
 
+std::string PictureSizeFault(long long width, long long height) {
+  const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
+  if (width > MAXPICTURESIDE || height > MAXPICTURESIDE)
+    return "is " + size + ", above the limit of " + std::to_string(MAXPICTURESIDE) +
+           " pixels a side";
+  if (width * height > MAXPICTUREPIXELS)
+    return "is " + size + ", above the limit of " + std::to_string(MAXPICTUREPIXELS) +
+           " pixels in all";
+  return "";
+}
+
 std::shared_ptr<TImage> LoadImage(const std::string& path, int flags) {
-  std::shared_ptr<TBank> bank = LoadBank(path);
+  std::shared_ptr<TBank> bank = LoadBank(path, MAXPICTUREBYTES);
   if (!bank) return nullptr;
   const uint8_t* bytes = bank->Data();
   size_t size = static_cast<size_t>(bank->Size());
@@ -123,7 +170,7 @@ std::shared_ptr<TImage> LoadImage(const std::string& path, int flags) {
 
 std::shared_ptr<TImage> LoadAnimImage(const std::string& path, int cellwidth, int cellheight,
                                       int first, int count, int flags) {
-  std::shared_ptr<TBank> bank = LoadBank(path);
+  std::shared_ptr<TBank> bank = LoadBank(path, MAXPICTUREBYTES);
   if (!bank) return nullptr;
   const uint8_t* bytes = bank->Data();
   size_t size = static_cast<size_t>(bank->Size());

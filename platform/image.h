@@ -1,4 +1,4 @@
-// image.h -- pictures: loading (recognised by content; PNG through libpng), masking, cells.
+// image.h -- pictures: loading (recognised by content: PNG, BMP, JPEG, TGA), masking, cells.
 #pragma once
 
 #include <cstddef>
@@ -27,11 +27,27 @@ struct TImage {
   std::vector<std::shared_ptr<TPixmap>> pixmaps;
 };
 
-// Pictures are recognised by their content (PNG). A picture that carries alpha (an alpha channel
-// or transparency information) keeps it; in one without, masking makes each pure black pixel
-// transparent, colouring it with the average of its non-black neighbours inside its cell.
+// Pictures are recognised by their content, whatever their names: PNG (libpng), BMP (SDL2),
+// JPEG (libjpeg-turbo) and TGA (SDL2_image), tried in that order; TGA, which has no signature,
+// last and only when its header holds together. A picture that carries alpha (a PNG with an
+// alpha channel or transparency information, a BMP with an alpha mask, a TGA with alpha bits)
+// keeps it; in one without, masking makes each pure black pixel transparent, colouring it with
+// the average of its non-black neighbours inside its cell.
 // A failed load gives null and leaves the reason in LoadError(): "file is missing",
-// "not a PNG picture", "damaged PNG picture (...)", "holds only N cells of WxH, M needed" ...
+// "not a regular file", "too large (N bytes)", "not a picture this game can read",
+// "damaged PNG picture (...)", "holds only N cells of WxH, M needed" ...
+constexpr char NOTAPICTURE[] = "not a picture this game can read";
+
+// Limits, far above any picture the game needs: a file of more bytes is refused by its size
+// before it is read; a picture wider or higher than MAXPICTURESIDE, or of more pixels than
+// MAXPICTUREPIXELS (64 MiB of RGBA), by its header before any pixel memory is taken.
+constexpr long long MAXPICTUREBYTES = 256LL << 20;
+constexpr long long MAXPICTURESIDE = 16384;
+constexpr long long MAXPICTUREPIXELS = 1LL << 24;
+
+// "" for a picture of width x height within the limits; otherwise what is wrong, naming the
+// limit ("is 20000 x 10 pixels, above the limit of 16384 pixels a side").
+std::string PictureSizeFault(long long width, long long height);
 
 // The picture at path as one cell; null when the file is missing or unreadable.
 std::shared_ptr<TImage> LoadImage(const std::string& path, int flags = AUTOIMAGEFLAGS);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ void Apply(const InputEvent& e) {
 }  // namespace
 
 void PollInput() {
+  TakeSignal();
   pending.clear();
   CurrentBackend().TakeEvents(pending);
   for (const InputEvent& e : pending) Apply(e);

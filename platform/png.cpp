@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "platform/image.h"
+#include "platform/signals.h"
 
 namespace {
 
-// Larger pictures are refused before any pixel memory is taken.
-constexpr png_uint_32 MAXSIDE = 16384;
-constexpr uint64_t MAXPIXELS = uint64_t(1) << 24;  // 64 MiB of RGBA
+constexpr png_uint_32 ROWSPERSTEP = 64;  // rows decoded between two looks for an exit signal
 
 struct Source {
   const uint8_t* bytes;
@@ -29,6 +28,7 @@ struct Decoding {
   std::vector<png_bytep>* rows;
   bool alpha;
   char message[160];
+  std::string fault;  // why the picture was refused without libpng's error
 };
 
 void ReadBytes(png_structp png, png_bytep data, size_t length) {
@@ -50,12 +50,14 @@ void OnWarning(png_structp, png_const_charp) {}
 bool RunDecoder(png_structp png, png_infop info, Decoding* d) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, &d->source, ReadBytes);
-  png_set_user_limits(png, MAXSIDE, MAXSIDE);
+  // Our own limits decide, with a reason of their own, before any pixel memory is taken.
+  png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
   png_read_info(png, info);
 
   png_uint_32 width = png_get_image_width(png, info);
   png_uint_32 height = png_get_image_height(png, info);
-  if (uint64_t(width) * height > MAXPIXELS) png_error(png, "picture too large");
+  d->fault = PictureSizeFault(width, height);
+  if (!d->fault.empty()) return false;
   int type = png_get_color_type(png, info);
   int depth = png_get_bit_depth(png, info);
   bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
@@ -67,7 +69,7 @@ bool RunDecoder(png_structp png, png_infop info, Decoding* d) {
   if (depth == 16) png_set_scale_16(png);
   if ((type & PNG_COLOR_MASK_COLOR) == 0) png_set_gray_to_rgb(png);
   if (!d->alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unexpected pixel layout");
 
@@ -77,7 +79,15 @@ bool RunDecoder(png_structp png, png_infop info, Decoding* d) {
   d->rows->resize(height);
   for (png_uint_32 y = 0; y < height; y++)
     (*d->rows)[y] = d->out->pixels.data() + size_t(y) * width * 4;
-  png_read_image(png, d->rows->data());
+  for (int pass = 0; pass < passes; pass++) {
+    for (png_uint_32 y = 0; y < height; y++) {
+      if (y % ROWSPERSTEP == 0 && SignalStops()) {
+        d->fault = "interrupted";
+        return false;
+      }
+      png_read_row(png, (*d->rows)[y], nullptr);
+    }
+  }
   return true;
 }
 
@@ -109,7 +119,10 @@ bool DecodePNG(const uint8_t* bytes, size_t size, TPixmap& out, bool& alpha, std
   png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
   if (!ok) {
     out = TPixmap{};
-    why = std::string("damaged PNG picture (") + (d.message[0] ? d.message : "no memory") + ")";
+    if (!d.fault.empty())
+      why = d.fault;
+    else
+      why = std::string("damaged PNG picture (") + (d.message[0] ? d.message : "no memory") + ")";
     return false;
   }
   alpha = d.alpha;

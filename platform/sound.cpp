@@ -46,7 +46,7 @@ bool SoundDevice() {
 
 std::shared_ptr<TSound> LoadSound(const std::string& path, int flags) {
   StartSoundOutput();
-  std::shared_ptr<TBank> bank = LoadBank(path);
+  std::shared_ptr<TBank> bank = LoadBank(path, MAXSOUNDBYTES);
   if (!bank) return nullptr;
   const uint8_t* bytes = bank->Data();
   size_t size = static_cast<size_t>(bank->Size());

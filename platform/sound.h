@@ -11,9 +11,10 @@ struct TChannel;  // plays one sound at a time, at its volume
 
 constexpr int SOUND_LOOP = 1;
 
-// Decodes the file at path whole (recognised by content: Ogg Vorbis, mono or stereo, at any rate,
-// brought to 44100 Hz); flags SOUND_LOOP loops it. Null, with LoadError saying why, when the file
-// is missing or cannot be decoded. The first load starts the sound output.
+// Decodes the file at path whole (recognised by content: Ogg Vorbis or WAV, mono or stereo, at
+// any rate, brought to 44100 Hz; limits in sounddecode.h); flags SOUND_LOOP loops it. Null, with
+// LoadError saying why, when the file is missing, not a regular file, too large, or cannot be
+// decoded. The first load starts the sound output.
 std::shared_ptr<TSound> LoadSound(const std::string& path, int flags = 0);
 
 // A sound made from interleaved samples (channels 1 or 2) at rate Hz, brought to 44100 Hz.

@@ -12,6 +12,24 @@ struct DecodedSound {
   int rate = 0;                  // frames a second
 };
 
-// Recognises a sound file by its first bytes (Ogg Vorbis), decodes it whole and brings it to
-// 44100 Hz. False with why set ("not an Ogg Vorbis sound", "cannot be decoded", ...) otherwise.
+constexpr char NOTASOUND[] = "not a sound this game can read";
+
+// Limits, far above any sound the game needs and within what memory holds comfortably: a file of
+// more bytes is refused by its size before it is read; a sound longer than MAXSOUNDSECONDS (at
+// most 318 MB once brought to 44100 Hz stereo) is refused by its header where that tells its
+// length, and otherwise as soon as decoding passes it. Sample rates above MAXSOUNDRATE are
+// taken for damage.
+constexpr long long MAXSOUNDBYTES = 512LL << 20;
+constexpr long MAXSOUNDSECONDS = 30 * 60;
+constexpr long MAXSOUNDRATE = 192000;
+
+// "is longer than 30 minutes": the refusal of a sound past MAXSOUNDSECONDS.
+std::string SoundTooLong();
+
+// Recognises a sound file by its content (Ogg Vorbis through libvorbisfile, WAV through
+// libsndfile), decodes it whole and brings it to 44100 Hz. False with why set otherwise:
+// "not a sound this game can read", "cannot be decoded", "damaged WAV sound (...)", "is neither
+// mono nor stereo", "is longer than 30 minutes", ... Gives up ("interrupted") between two
+// stretches of decoding when an exit signal is pending (signals.h); on the main thread the
+// process ends there instead.
 bool DecodeSound(const uint8_t* bytes, size_t size, DecodedSound& out, std::string& why);

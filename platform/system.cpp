@@ -1,6 +1,7 @@
 // system.cpp -- time, chance and trace output.
 #include "platform/system.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -29,7 +31,9 @@ int MilliSecs() {
 }
 
 void Delay(int ms) {
+  TakeSignal();
   if (ms > 0) CurrentBackend().Sleep(ms);
+  TakeSignal();
 }
 
 void SeedRnd(int seed) {
@@ -59,7 +63,11 @@ double Sin(double degrees) {
 
 namespace {
 
+// A line the output cannot take at once (a pipe nobody reads, a stopped terminal) is dropped,
+// and so is one whose write fails (a closed pipe or terminal: SIGPIPE is ignored, signals.h).
 void WriteOut(const char* at, size_t left) {
+  pollfd out{STDOUT_FILENO, POLLOUT, 0};
+  if (poll(&out, 1, 0) != 1 || (out.revents & POLLOUT) == 0) return;
   while (left > 0) {
     ssize_t n = write(STDOUT_FILENO, at, left);
     if (n < 0 && errno == EINTR) continue;

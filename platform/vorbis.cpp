@@ -7,10 +7,9 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+#include "platform/signals.h"
 
-constexpr long MAXRATE = 192000;
-constexpr long MAXSECONDS = 300;  // longer is taken for a broken file, not a sound
+namespace {
 
 // The file's bytes as a stream libvorbisfile reads, seeks and tells.
 struct Memory {
@@ -79,7 +78,7 @@ bool DecodeVorbis(const uint8_t* bytes, size_t size, DecodedSound& out, std::str
   const int opened = ov_open_callbacks(&memory, &file.vf, nullptr, 0, callbacks);
   if (opened < 0) {
     const bool other = opened == OV_ENOTVORBIS && !StartsVorbis(bytes, size);
-    why = other ? "not an Ogg Vorbis sound" : "cannot be decoded";
+    why = other ? NOTASOUND : "cannot be decoded";
     return false;
   }
   file.open = true;
@@ -89,13 +88,13 @@ bool DecodeVorbis(const uint8_t* bytes, size_t size, DecodedSound& out, std::str
     why = "is neither mono nor stereo";
     return false;
   }
-  if (info->rate <= 0 || info->rate > MAXRATE) {
+  if (info->rate <= 0 || info->rate > MAXSOUNDRATE) {
     why = "has an unusable sample rate";
     return false;
   }
   const int channels = info->channels;
   const long rate = info->rate;
-  const size_t maxframes = size_t(rate) * MAXSECONDS;
+  const size_t maxframes = size_t(rate) * MAXSOUNDSECONDS;
 
   // Decode straight into the result, sized from the stream's own count where it gives one
   // (within what so many bytes can hold: the count is the file's word, not a fact).
@@ -107,6 +106,10 @@ bool DecodeVorbis(const uint8_t* bytes, size_t size, DecodedSound& out, std::str
   const int bigendian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
   int link = -1;
   for (;;) {
+    if (SignalStops()) {
+      why = "interrupted";
+      return false;
+    }
     if (samples.size() - filled < 4096 * size_t(channels))
       samples.resize(samples.size() + samples.size() / 2);
     const size_t room = std::min<size_t>((samples.size() - filled) * 2, 1 << 20);
@@ -129,7 +132,7 @@ bool DecodeVorbis(const uint8_t* bytes, size_t size, DecodedSound& out, std::str
     }
     filled += size_t(got) / 2;
     if (filled / size_t(channels) > maxframes) {
-      why = "is longer than five minutes";
+      why = SoundTooLong();
       return false;
     }
   }

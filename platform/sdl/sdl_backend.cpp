@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <thread>
@@ -13,7 +14,6 @@
 #include "platform/display.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_events.h"
-#include "platform/sdl/sdl_exit.h"
 #include "platform/sdl/sdl_keyfilter.h"
 #include "platform/sdl/sdl_pacing.h"
 #include "platform/sdl/sdl_picture.h"
@@ -93,7 +93,6 @@ bool SdlBackend::StartVideo() {
 }
 
 bool SdlBackend::OpenDisplay(const DisplayMode& mode) {
-  TakeSignal();
   CloseDisplay();
   if (mode.width <= 0 || mode.height <= 0 || !StartVideo()) return false;
 
@@ -156,7 +155,6 @@ void SdlBackend::Refit() {
 }
 
 void SdlBackend::Present(int sync) {
-  TakeSignal();
   if (!window_) return;
   int interval = sync == 0 ? 0 : 1;
   if (interval != swap_interval_) {
@@ -177,7 +175,6 @@ void SdlBackend::Present(int sync) {
 }
 
 void SdlBackend::TakeEvents(std::vector<InputEvent>& out) {
-  TakeSignal();
   if (!video_) return;
   EventWindow at;
   at.window = window_;
@@ -213,9 +210,7 @@ uint32_t SdlBackend::Millis() {
 }
 
 void SdlBackend::Sleep(int ms) {
-  TakeSignal();
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  TakeSignal();
 }
 
 bool SdlBackend::OpenAudio(AudioSource* source) {
@@ -239,5 +234,7 @@ void InstallSdlBackend() {
   InstallBackend(std::move(backend));
 
   // Registered after the backend's holder exists, so it runs before that holder goes.
-  HandleExits(ShutdownAtExit);
+  static bool registered = false;
+  if (!registered) std::atexit(ShutdownAtExit);
+  registered = true;
 }

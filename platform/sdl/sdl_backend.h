@@ -3,6 +3,7 @@
 
 // Installs the SDL2 backend: full-screen OpenGL displays (the picture display draws its
 // pictures with OpenGL too), the system's input events, frame pacing and the audio device.
-// From here on, every way out of the process closes the open display and gives the desktop its
-// own mode back: a normal end or RuntimeError (both through exit), SIGINT, SIGTERM and SIGHUP.
+// At exit it shuts the audio device and SDL down; the platform has closed the open display by then
+// (display.h), on every way out through exit: a normal end, RuntimeError, and the signals that
+// end the game (signals.h).
 void InstallSdlBackend();

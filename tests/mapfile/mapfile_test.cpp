@@ -184,7 +184,7 @@ TEST_F(MapFile, ABadFileEndsTheProgramNamingTheFile) {
   }
   std::filesystem::remove(kPath);
   std::filesystem::create_directory(kPath);  // there, but no file to read
-  EXPECT_EXIT(loadmap(), testing::ExitedWithCode(255), "^maps/1/map1.map: cannot be read\n$");
+  EXPECT_EXIT(loadmap(), testing::ExitedWithCode(255), "^maps/1/map1.map: not a regular file\n$");
 }
 
 TEST_F(MapFile, SavesTheLayoutByteForByte) {

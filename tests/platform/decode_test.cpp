@@ -1,5 +1,6 @@
-// decode_test.cpp -- sound files decoded whole: mono and stereo, other rates brought to 44100 Hz,
-// files recognised by content, and the reasons a file is refused.
+// decode_test.cpp -- sound files decoded whole: Ogg Vorbis and WAV, mono and stereo, other rates
+// brought to 44100 Hz, files recognised by content, the length limit, and the reasons a file is
+// refused.
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
 
@@ -14,6 +15,7 @@
 #include "platform/sound.h"
 #include "tests/support/ogg_fixture.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/wav_fixture.h"
 
 namespace {
 
@@ -91,11 +93,12 @@ TEST_F(DecodeTest, RefusedFilesSayWhy) {
   };
   const Case cases[] = {
       {"missing.ogg", "", "file is missing"},
-      {"empty.ogg", std::string(), "not an Ogg Vorbis sound"},
-      {"picture.ogg", "\x89PNG\r\n\x1a\n0000", "not an Ogg Vorbis sound"},
-      {"wave.ogg", std::string("RIFF\x24\0\0\0WAVE", 12), "not an Ogg Vorbis sound"},
-      {"opus.ogg", OggOfOtherCodec(), "not an Ogg Vorbis sound"},
-      {"magic.ogg", "OggS", "not an Ogg Vorbis sound"},
+      {"empty.ogg", std::string(), "not a sound this game can read"},
+      {"picture.ogg", "\x89PNG\r\n\x1a\n0000", "not a sound this game can read"},
+      {"wave.ogg", std::string("RIFF\x24\0\0\0WAVE", 12),
+       "damaged WAV sound (Error in WAV file. No 'data' chunk marker.)"},
+      {"opus.ogg", OggOfOtherCodec(), "not a sound this game can read"},
+      {"magic.ogg", "OggS", "not a sound this game can read"},
       {"headers-cut.ogg", good.substr(0, 200), "cannot be decoded"},
       {"three.ogg", EncodeOgg(Tone(2000, 3, 44100, 100, 8000), 3, 44100),
        "is neither mono nor stereo"},
@@ -113,6 +116,85 @@ TEST_F(DecodeTest, RefusedFilesSayWhy) {
   ASSERT_TRUE(cut) << LoadError();
   EXPECT_GT(cut->Frames(), 44100u);
   EXPECT_LT(cut->Frames(), 4 * 44100u);
+}
+
+TEST_F(DecodeTest, WavInEveryEncodingDecodesToTheSameSamples) {
+  struct Case {
+    const char* name;
+    WavEncoding encoding;
+    int channels, rate;
+    int tolerance;  // 8 bits keep only the high byte
+  };
+  const Case cases[] = {
+      {"16-bit mono", WavEncoding::PCM16, 1, 44100, 0},
+      {"16-bit stereo at 22050 Hz", WavEncoding::PCM16, 2, 22050, 0},
+      {"8-bit mono", WavEncoding::PCM8, 1, 44100, 256},
+      {"24-bit stereo", WavEncoding::PCM24, 2, 44100, 0},
+      {"float stereo at 48000 Hz", WavEncoding::FLOAT32, 2, 48000, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int frames = c.rate / 10;
+    const auto tone = Tone(frames, c.channels, c.rate, 441, 20000);
+    // The name says Ogg: the content decides.
+    WriteFile("SFX/fx1.ogg", WAVFile(tone, c.channels, c.rate, c.encoding));
+    auto sound = LoadSound("SFX/fx1.ogg", SOUND_LOOP);
+    ASSERT_TRUE(sound) << LoadError();
+    EXPECT_EQ(sound->channels, c.channels);
+    EXPECT_TRUE(sound->loop);
+    EXPECT_EQ(sound->Frames(), size_t((int64_t(frames) * 44100 + c.rate - 1) / c.rate));
+    const auto want = c.rate == 44100 ? tone : Resample(tone, c.channels, c.rate, 44100);
+    ASSERT_EQ(sound->samples.size(), want.size());
+    for (size_t i = 0; i < want.size(); i++)
+      ASSERT_NEAR(sound->samples[i], want[i], c.tolerance + (c.rate == 44100 ? 0 : 2)) << i;
+  }
+}
+
+TEST_F(DecodeTest, ASixMinuteSoundLoadsAndTheLengthLimitNamesItself) {
+  // 8-bit mono at 8000 Hz keeps the files small: the limit counts time, not bytes.
+  const auto minutes = [](int m) {
+    const uint32_t bytes = uint32_t(m) * 60 * 8000;
+    return WAVHeader(1, 8000, bytes, 8) + std::string(bytes, char(128));
+  };
+  WriteFile("six.wav", minutes(6));
+  auto six = LoadSound("six.wav");
+  ASSERT_TRUE(six) << LoadError();
+  EXPECT_EQ(six->Frames(), 6u * 60 * 44100);
+  WriteFile("long.wav", minutes(31));
+  EXPECT_FALSE(LoadSound("long.wav"));
+  EXPECT_EQ(LoadError(), "is longer than 30 minutes");
+}
+
+TEST_F(DecodeTest, RefusedWavFilesSayWhy) {
+  const auto tone = Tone(4410, 2, 44100, 441, 8000);
+  const std::string good = WAVFile(tone, 2, 44100);
+  std::string hugerate = good;
+  hugerate[24] = hugerate[25] = hugerate[26] = char(0x10);  // 1052688 Hz
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string why;  // what LoadError() begins with
+  };
+  const Case cases[] = {
+      {"header only", good.substr(0, 12), "damaged WAV sound ("},
+      {"no data chunk", good.substr(0, 36), "damaged WAV sound ("},
+      {"six channels", WAVFile(Tone(100, 6, 44100, 441, 8000), 6, 44100),
+       "is neither mono nor stereo"},
+      {"a rate above 192000 Hz", hugerate, "has an unusable sample rate"},
+      {"RIFF of another form", "RIFF\x04\0\0\0AVI LIST", "not a sound this game can read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("bad.wav", c.bytes);
+    SetLoadError("");
+    EXPECT_FALSE(LoadSound("bad.wav"));
+    EXPECT_EQ(LoadError().substr(0, c.why.size()), c.why) << LoadError();
+  }
+  // A data chunk cut short gives what is there, as a cut Ogg does.
+  WriteFile("cut.wav", good.substr(0, 44 + 4 * 1000));
+  auto cut = LoadSound("cut.wav");
+  ASSERT_TRUE(cut) << LoadError();
+  EXPECT_EQ(cut->Frames(), 1000u);
 }
 
 TEST(Resample, InterpolatesBetweenFramesAndHoldsTheLast) {

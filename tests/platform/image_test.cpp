@@ -5,6 +5,7 @@
 
 #include "platform/image.h"
 #include "platform/loaderror.h"
+#include "tests/support/picture_fixture.h"
 #include "tests/support/png_fixture.h"
 #include "tests/support/tempdir.h"
 
@@ -336,8 +337,8 @@ TEST(Pictures, FilesAreReadWholeAndRecognisedByContent) {
     const char* why;
   };
   const Bad bad[] = {
-      {"text.png", "this is not a picture", "not a PNG picture"},
-      {"empty.png", "", "not a PNG picture"},
+      {"text.png", "this is not a picture", "not a picture this game can read"},
+      {"empty.png", "", "not a picture this game can read"},
       {"cut.png", good.substr(0, good.size() / 2), "damaged PNG picture (file ends early)"},
   };
   for (const Bad& b : bad) {
@@ -357,9 +358,126 @@ TEST(Pictures, FilesAreReadWholeAndRecognisedByContent) {
   EXPECT_FALSE(LoadImage("nothing.png"));
   EXPECT_EQ(LoadError(), "file is missing");
   EXPECT_FALSE(LoadImage(dir.path()));
-  EXPECT_EQ(LoadError(), "cannot be read");
+  EXPECT_EQ(LoadError(), "not a regular file");
   EXPECT_EQ(ImageWidth(nullptr), 0);
   EXPECT_EQ(ImageHeight(nullptr), 0);
+}
+
+// A 16 x 8 picture: its left half black, its right half (200, 100, 50), half transparent in the
+// bottom row of the right half. Blocks of 8 x 8 keep a JPEG's colours exact.
+std::vector<uint8_t> Halves() {
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 8; y++) {
+    for (int x = 0; x < 16; x++) {
+      if (x < 8)
+        rgba.insert(rgba.end(), {0, 0, 0, 255});
+      else
+        rgba.insert(rgba.end(), {200, 100, 50, uint8_t(y == 7 ? 128 : 255)});
+    }
+  }
+  return rgba;
+}
+
+TEST(Pictures, EveryFormatIsReadByItsContentWhateverItsName) {
+  const std::vector<uint8_t> rgba = Halves();
+  std::vector<uint8_t> rgb;
+  for (size_t p = 0; p < rgba.size(); p += 4)
+    rgb.insert(rgb.end(), {rgba[p], rgba[p + 1], rgba[p + 2]});
+  struct Case {
+    const char* name;  // a name that says nothing true of the content
+    std::string bytes;
+    bool alpha;  // the file carries alpha
+    int tolerance;
+  };
+  const Case cases[] = {
+      {"png.bmp", RGBPNG(16, 8, rgb), false, 0},
+      {"png-alpha.tga", RGBAPNG(16, 8, rgba), true, 0},
+      {"bmp24.png", BMPFile(16, 8, rgba, 24), false, 0},
+      {"bmp24-top-down.jpg", BMPFile(16, 8, rgba, 24, false, true), false, 0},
+      {"bmp32-reserved-byte.png", BMPFile(16, 8, rgba, 32), false, 0},
+      {"bmp32-alpha-mask.png", BMPFile(16, 8, rgba, 32, true), true, 0},
+      {"tga24.png", TGAFile(16, 8, rgba, 24, 0), false, 0},
+      {"tga32-alpha.png", TGAFile(16, 8, rgba, 32, 8), true, 0},
+      {"tga32-no-alpha-bits.png", TGAFile(16, 8, rgba, 32, 0), false, 0},
+      {"tga-run-length.png", TGAFile(16, 8, rgba, 24, 0, true), false, 0},
+      {"jpeg.png", JPEGFile(16, 8, rgba, 100), false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(c.name, c.bytes);
+    auto plain = LoadImage(c.name, 0);
+    ASSERT_TRUE(plain) << LoadError();
+    ASSERT_EQ(ImageWidth(plain), 16);
+    ASSERT_EQ(ImageHeight(plain), 8);
+    auto masked = LoadImage(c.name, MASKEDIMAGE);
+    ASSERT_TRUE(masked) << LoadError();
+    const Pixels& p = plain->pixmaps[0]->pixels;
+    const Pixels& m = masked->pixmaps[0]->pixels;
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+      SCOPED_TRACE("pixel " + std::to_string(i / 4));
+      for (int k = 0; k < 3; k++) ASSERT_NEAR(p[i + k], rgba[i + k], c.tolerance);
+      const bool black = rgba[i] == 0;
+      // With alpha the file's own; without, opaque, and masked black transparent.
+      ASSERT_EQ(p[i + 3], c.alpha ? rgba[i + 3] : 255);
+      ASSERT_EQ(m[i + 3], c.alpha ? rgba[i + 3] : black ? 0 : 255);
+    }
+  }
+}
+
+// The JPEG with its frame header's size changed.
+std::string ResizedJPEG(std::string jpeg, int width, int height) {
+  const size_t sof = jpeg.find("\xFF\xC0");
+  jpeg[sof + 5] = char(height >> 8);
+  jpeg[sof + 6] = char(height & 0xFF);
+  jpeg[sof + 7] = char(width >> 8);
+  jpeg[sof + 8] = char(width & 0xFF);
+  return jpeg;
+}
+
+TEST(Pictures, DamagedOrOversizedPicturesOfEveryFormatSayWhy) {
+  const std::vector<uint8_t> rgba = Halves();
+  const std::string bmp = BMPFile(16, 8, rgba, 24), tga = TGAFile(16, 8, rgba, 24, 0);
+  const std::string jpeg = JPEGFile(16, 8, rgba);
+  const std::string rletga = TGAFile(16, 8, rgba, 32, 8, true);
+  std::string widebmp = bmp, hugetga = tga;
+  widebmp[18] = char(0x20);  // width 20000 (0x4E20)
+  widebmp[19] = char(0x4E);
+  hugetga[12] = hugetga[14] = char(0x01);  // 16385 x 16385 (0x4001)
+  hugetga[13] = hugetga[15] = char(0x40);
+  std::string squaretga = tga;
+  squaretga[12] = squaretga[14] = char(0x00);  // 8192 x 8192: within each side, too many in all
+  squaretga[13] = squaretga[15] = char(0x20);
+  PngDesc widepng = Desc(20000, 1, 0, 1, std::vector<uint16_t>(20000, 1));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string why;  // what LoadError() begins with
+  };
+  const Case cases[] = {
+      {"text", "just some words", "not a picture this game can read"},
+      {"bmp cut short", bmp.substr(0, bmp.size() - 10), "damaged BMP picture ("},
+      {"bmp header only", bmp.substr(0, 20), "damaged BMP picture (file ends early)"},
+      {"bmp 20000 wide", widebmp, "is 20000 x 8 pixels, above the limit of 16384 pixels a side"},
+      {"tga cut short", tga.substr(0, tga.size() - 10), "damaged TGA picture (file ends early)"},
+      {"run-length tga cut short", rletga.substr(0, rletga.size() - 2),
+       "damaged TGA picture (file ends early)"},
+      {"tga 16385 square", hugetga, "is 16385 x 16385 pixels, above the limit of 16384 pixels"},
+      {"tga 8192 square", squaretga,
+       "is 8192 x 8192 pixels, above the limit of 16777216 pixels in all"},
+      {"jpeg cut short", jpeg.substr(0, jpeg.size() / 2), "damaged JPEG picture ("},
+      {"jpeg start only", "\xFF\xD8\xFF", "damaged JPEG picture ("},
+      {"jpeg 60000 square", ResizedJPEG(jpeg, 60000, 60000),
+       "is 60000 x 60000 pixels, above the limit of 16384 pixels a side"},
+      {"png 20000 wide", EncodePNG(widepng),
+       "is 20000 x 1 pixels, above the limit of 16384 pixels a side"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLoadError("");
+    EXPECT_FALSE(Decode(c.bytes, 1, 1, 0, 1, 0));
+    EXPECT_EQ(LoadError().substr(0, c.why.size()), c.why) << LoadError();
+  }
 }
 
 TEST(Pictures, CellRequestsThatCannotBeMetGiveNull) {

@@ -80,9 +80,10 @@ TEST_F(SoundsTest, AFileThatWillNotLoadEndsTheProgramNamingIt) {
   };
   const Case cases[] = {
       {"SFX/fx3.ogg", nullptr, "^SFX/fx3\\.ogg: file is missing\n$"},
-      {"SFX/fx8.ogg", "RIFF....WAVE", "^SFX/fx8\\.ogg: not an Ogg Vorbis sound\n$"},
+      {"SFX/fx8.ogg", "RIFF....WAVE", "^SFX/fx8\\.ogg: damaged WAV sound \\([^\n]*\\)\n$"},
+      {"SFX/fx7.ogg", "ID3\x03", "^SFX/fx7\\.ogg: not a sound this game can read\n$"},
       {"SFX/music.ogg", nullptr, "^SFX/music\\.ogg: file is missing\n$"},
-      {"SFX/music.ogg", "OggS\0\0\0", "^SFX/music\\.ogg: not an Ogg Vorbis sound\n$"},
+      {"SFX/music.ogg", "OggS\0\0\0", "^SFX/music\\.ogg: not a sound this game can read\n$"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -68,7 +68,7 @@ TEST(TileSheet, ASheetThatCannotServeEndsTheProgramNamingIt) {
   };
   const Case cases[] = {
       {"missing", "", "^graphics/tileset2.png: file is missing\n$"},
-      {"not a PNG", "GIF89a", "^graphics/tileset2.png: not a PNG picture\n$"},
+      {"not a PNG", "GIF89a", "^graphics/tileset2.png: not a picture this game can read\n$"},
       {"240 cells", Sheet(1024, 960),
        "^graphics/tileset2.png: holds only 240 cells of 64x64, 256 needed\n$"},
   };

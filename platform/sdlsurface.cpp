@@ -1,0 +1,35 @@
+// sdlsurface.cpp -- decoded SDL surfaces copied out as 8-bit RGBA rows.
+#include "platform/sdlsurface.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/image.h"
+
+bool SurfaceToPixmap(SDL_Surface* surface, const std::string& what, TPixmap& out,
+                     std::string& why) {
+  out = TPixmap{};
+  if (!surface) {
+    why = "damaged " + what + " (" + SDL_GetError() + ")";
+    return false;
+  }
+  // SDL_PIXELFORMAT_RGBA32 is R, G, B, A in memory whatever the machine's byte order.
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(surface);
+  if (!rgba) {
+    why = "damaged " + what + " (" + SDL_GetError() + ")";
+    return false;
+  }
+  out.width = rgba->w;
+  out.height = rgba->h;
+  out.pixels.resize(size_t(rgba->w) * size_t(rgba->h) * 4);
+  const size_t row = size_t(rgba->w) * 4;
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; y++)
+    std::memcpy(&out.pixels[size_t(y) * row],
+                static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch), row);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return true;
+}

@@ -1,0 +1,109 @@
+// picture_fixture.cpp -- test pictures in the formats besides PNG.
+#include "tests/support/picture_fixture.h"
+
+#include <turbojpeg.h>
+
+namespace {
+
+void Put16(std::string& s, uint32_t v) {
+  s += char(v & 0xFF);
+  s += char((v >> 8) & 0xFF);
+}
+void Put32(std::string& s, uint32_t v) {
+  Put16(s, v & 0xFFFF);
+  Put16(s, v >> 16);
+}
+
+const uint8_t* At(const std::vector<uint8_t>& rgba, int width, int x, int y) {
+  return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+}
+
+// One pixel as a BMP or TGA stores it: blue, green, red, then alpha in 32 bits.
+void PutPixel(std::string& s, const uint8_t* p, int bits) {
+  s += char(p[2]);
+  s += char(p[1]);
+  s += char(p[0]);
+  if (bits == 32) s += char(p[3]);
+}
+
+}  // namespace
+
+std::string BMPFile(int width, int height, const std::vector<uint8_t>& rgba, int bits,
+                    bool alphamask, bool topdown) {
+  const uint32_t info = alphamask ? 108 : 40;
+  const uint32_t row = (uint32_t(width) * uint32_t(bits) / 8 + 3) & ~3u;
+  const uint32_t offset = 14 + info;
+  std::string s = "BM";
+  Put32(s, offset + row * uint32_t(height));
+  Put32(s, 0);
+  Put32(s, offset);
+  Put32(s, info);
+  Put32(s, uint32_t(width));
+  Put32(s, uint32_t(topdown ? -height : height));
+  Put16(s, 1);
+  Put16(s, uint32_t(bits));
+  Put32(s, alphamask ? 3 : 0);  // BI_BITFIELDS or BI_RGB
+  Put32(s, row * uint32_t(height));
+  Put32(s, 2835);
+  Put32(s, 2835);
+  Put32(s, 0);
+  Put32(s, 0);
+  if (alphamask) {
+    for (uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) Put32(s, mask);
+    Put32(s, 0x73524742);  // 'sRGB'
+    s.append(48, '\0');    // end points and gamma
+  }
+  for (int r = 0; r < height; r++) {
+    const int y = topdown ? r : height - 1 - r;
+    const size_t start = s.size();
+    for (int x = 0; x < width; x++) PutPixel(s, At(rgba, width, x, y), bits);
+    s.append(start + row - s.size(), '\0');
+  }
+  return s;
+}
+
+std::string TGAFile(int width, int height, const std::vector<uint8_t>& rgba, int bits,
+                    int alphabits, bool rle) {
+  std::string s;
+  s += char(0);             // no identification
+  s += char(0);             // no colour map
+  s += char(rle ? 10 : 2);  // true colour
+  s.append(5, '\0');        // colour map fields
+  Put16(s, 0);
+  Put16(s, 0);
+  Put16(s, uint32_t(width));
+  Put16(s, uint32_t(height));
+  s += char(bits);
+  s += char(0x20 | alphabits);  // rows from the top
+  const size_t count = size_t(width) * size_t(height);
+  const size_t bytes = size_t(bits) / 8;
+  for (size_t i = 0; i < count;) {
+    if (!rle) {
+      PutPixel(s, &rgba[i * 4], bits);
+      i++;
+      continue;
+    }
+    // A run of the same pixel, up to 128, or a raw packet of one.
+    size_t run = 1;
+    while (i + run < count && run < 128 &&
+           std::equal(&rgba[i * 4], &rgba[i * 4] + bytes, &rgba[(i + run) * 4]))
+      run++;
+    s += char(run > 1 ? 0x80 | (run - 1) : 0);
+    PutPixel(s, &rgba[i * 4], bits);
+    i += run;
+  }
+  return s;
+}
+
+std::string JPEGFile(int width, int height, const std::vector<uint8_t>& rgba, int quality) {
+  tjhandle jpeg = tjInitCompress();
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  std::string s;
+  if (tjCompress2(jpeg, rgba.data(), width, 0, height, TJPF_RGBA, &out, &size, TJSAMP_444, quality,
+                  TJFLAG_ACCURATEDCT) == 0)
+    s.assign(reinterpret_cast<const char*>(out), size);
+  tjFree(out);
+  tjDestroy(jpeg);
+  return s;
+}

@@ -1,0 +1,70 @@
+// wav_fixture.cpp -- test WAV files.
+#include "tests/support/wav_fixture.h"
+
+#include <cstring>
+
+namespace {
+
+void Put16(std::string& s, uint32_t v) {
+  s += char(v & 0xFF);
+  s += char((v >> 8) & 0xFF);
+}
+void Put32(std::string& s, uint32_t v) {
+  Put16(s, v & 0xFFFF);
+  Put16(s, v >> 16);
+}
+
+std::string Header(int channels, int rate, uint32_t databytes, int bits, int format) {
+  const uint32_t block = uint32_t(channels) * uint32_t(bits) / 8;
+  std::string s = "RIFF";
+  Put32(s, 36 + databytes);
+  s += "WAVEfmt ";
+  Put32(s, 16);
+  Put16(s, uint32_t(format));
+  Put16(s, uint32_t(channels));
+  Put32(s, uint32_t(rate));
+  Put32(s, uint32_t(rate) * block);
+  Put16(s, block);
+  Put16(s, uint32_t(bits));
+  s += "data";
+  Put32(s, databytes);
+  return s;
+}
+
+}  // namespace
+
+std::string WAVHeader(int channels, int rate, uint32_t databytes, int bits) {
+  return Header(channels, rate, databytes, bits, 1);
+}
+
+std::string WAVFile(const std::vector<int16_t>& samples, int channels, int rate,
+                    WavEncoding encoding) {
+  std::string data;
+  for (int16_t v : samples) {
+    switch (encoding) {
+      case WavEncoding::PCM8:
+        data += char(uint8_t((v >> 8) + 128));
+        break;
+      case WavEncoding::PCM16:
+        Put16(data, uint16_t(v));
+        break;
+      case WavEncoding::PCM24:
+        data += char(0);
+        Put16(data, uint16_t(v));
+        break;
+      case WavEncoding::FLOAT32: {
+        const float f = float(v) / 32768.0f;
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        Put32(data, u);
+        break;
+      }
+    }
+  }
+  const int bits = encoding == WavEncoding::PCM8    ? 8
+                   : encoding == WavEncoding::PCM16 ? 16
+                   : encoding == WavEncoding::PCM24 ? 24
+                                                    : 32;
+  const int format = encoding == WavEncoding::FLOAT32 ? 3 : 1;
+  return Header(channels, rate, uint32_t(data.size()), bits, format) + data;
+}
