@@ -1,8 +1,10 @@
-// bank_test.cpp -- byte buffers: little-endian access, bounds, resizing, loading and saving.
+// bank_test.cpp -- byte buffers: little-endian access, bounds, resizing, loading and saving
+// (links, permissions, folders that take no new file, names planted in the folder).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/bank.h"
@@ -138,4 +140,130 @@ TEST(BankDeathTest, FailedWriteEndsTheProgramAndKeepsTheEarlierFile) {
   int files = 0;
   for (auto& entry : std::filesystem::directory_iterator(".")) files += entry.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+namespace {
+
+std::shared_ptr<TBank> Bytes(const std::string& bytes) {
+  auto bank = TBank::Create(static_cast<int>(bytes.size()));
+  std::copy(bytes.begin(), bytes.end(), bank->Data());
+  return bank;
+}
+
+int RegularFiles(const std::string& folder) {
+  int files = 0;
+  for (auto& entry : std::filesystem::directory_iterator(folder))
+    files += entry.is_regular_file() && !entry.is_symlink();
+  return files;
+}
+
+mode_t Mode(const std::string& path) {
+  struct stat info {};
+  stat(path.c_str(), &info);
+  return info.st_mode & 07777;
+}
+
+// For a death test's child: makes folder refuse new files to this process. Root passes every
+// folder mode, so as root the child first becomes nobody, the test's folder given to nobody.
+void LockFolder(const std::string& top, const std::string& folder) {
+  if (geteuid() == 0) {
+    for (auto& entry : std::filesystem::recursive_directory_iterator(top))
+      if (lchown(entry.path().c_str(), 65534, 65534) != 0) std::_Exit(90);
+    if (chown(top.c_str(), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+      std::_Exit(91);
+  }
+  if (chmod(folder.c_str(), 0500) != 0) std::_Exit(92);
+}
+
+}  // namespace
+
+TEST(Bank, SaveThroughALinkReplacesItsTargetAndKeepsTheLink) {
+  TempDir dir;
+  std::filesystem::create_directories("levels/real");
+  WriteFile("levels/real/one.map", "old level");
+  std::filesystem::create_symlink("real/one.map", "levels/relative.map");
+  std::filesystem::create_symlink(dir.file("levels/real/one.map"), "absolute.map");
+  std::filesystem::create_symlink("absolute.map", "chain.map");
+  std::filesystem::create_symlink("levels/real/two.map", "dangling.map");
+  for (const char* link : {"levels/relative.map", "absolute.map", "chain.map"}) {
+    SCOPED_TRACE(link);
+    EXPECT_EQ(SaveBank(Bytes(link), link), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFile("levels/real/one.map"), link);
+  }
+  // A link whose file is not there yet: the file is made where the link points.
+  EXPECT_EQ(SaveBank(Bytes("two"), "dangling.map"), 1);
+  EXPECT_TRUE(std::filesystem::is_symlink("dangling.map"));
+  EXPECT_EQ(ReadFile("levels/real/two.map"), "two");
+  EXPECT_EQ(RegularFiles("levels/real"), 2);
+  EXPECT_EQ(RegularFiles("."), 0);
+}
+
+TEST(Bank, SaveKeepsThePermissionBits) {
+  TempDir dir;
+  for (mode_t mode : {mode_t(0640), mode_t(0604), mode_t(0755)}) {
+    SCOPED_TRACE(mode);
+    WriteFile("level.map", "old");
+    chmod("level.map", mode);
+    EXPECT_EQ(SaveBank(Bytes("new"), "level.map"), 1);
+    EXPECT_EQ(ReadFile("level.map"), "new");
+    EXPECT_EQ(Mode("level.map"), mode);
+  }
+  // A new file takes the usual mode: everyone's read and write, less the umask.
+  const mode_t mask = umask(022);
+  EXPECT_EQ(SaveBank(Bytes("new"), "fresh.map"), 1);
+  EXPECT_EQ(Mode("fresh.map"), mode_t(0644));
+  umask(mask);
+}
+
+TEST(Bank, ALinkPlantedAtAGuessableNameChangesNothingElse) {
+  TempDir dir;
+  WriteFile("victim", "precious");
+  WriteFile("level.map", "old");
+  // Where a save that names its temporary file after the process would write.
+  EXPECT_EXIT(
+      {
+        const std::string pid = std::to_string(getpid());
+        for (const std::string& name : {"level.map.saving." + pid, std::string("level.map.tmp"),
+                                        std::string(".level.map.tmp"), std::string("level.map~")})
+          std::filesystem::create_symlink(dir.file("victim"), name);
+        std::exit(SaveBank(Bytes("new"), "level.map") == 1 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ReadFile("victim"), "precious");
+  EXPECT_EQ(ReadFile("level.map"), "new");
+}
+
+TEST(BankDeathTest, AFolderThatTakesNoNewFileGetsTheFileRewrittenInPlace) {
+  TempDir dir;
+  WriteFile("maps/level.map", std::string(50, 'x'));
+  EXPECT_EXIT(
+      {
+        LockFolder(dir.path(), "maps");
+        std::exit(SaveBank(Bytes("new level"), "maps/level.map") == 1 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ReadFile("maps/level.map"), "new level");
+  EXPECT_EQ(RegularFiles("maps"), 1);
+  // With no file there, nothing can be written at all.
+  chmod("maps", 0700);
+  std::filesystem::remove("maps/level.map");
+  EXPECT_EXIT(
+      {
+        LockFolder(dir.path(), "maps");
+        std::exit(SaveBank(Bytes("new level"), "maps/level.map"));
+      },
+      testing::ExitedWithCode(0), "");
+  chmod("maps", 0700);
+  EXPECT_FALSE(FileExists("maps/level.map"));
+}
+
+TEST(Bank, SaveOverAFifoOrASocketGivesZeroAtOnce) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo("fifo.map", 0600), 0);
+  EXPECT_EQ(SaveBank(Bytes("new"), "fifo.map"), 0);
+  std::filesystem::create_symlink("fifo.map", "link.map");
+  EXPECT_EQ(SaveBank(Bytes("new"), "link.map"), 0);
+  EXPECT_EQ(std::filesystem::status("fifo.map").type(), std::filesystem::file_type::fifo);
+  EXPECT_EQ(RegularFiles("."), 0);
 }
