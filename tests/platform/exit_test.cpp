@@ -1,0 +1,185 @@
+// exit_test.cpp -- every way out of the game closes the open display: main returning, End,
+// RuntimeError, and the signals that end the game, also in the middle of a long load; SIGPIPE
+// ends nothing. Each case runs the application stub in a child process on a headless backend
+// that says on standard error when its display closes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/app.h"
+#include "platform/bank.h"
+#include "platform/display.h"
+#include "platform/headless/headless.h"
+#include "platform/loaderror.h"
+#include "platform/signals.h"
+#include "platform/sound.h"
+#include "platform/sounddecode.h"
+#include "platform/system.h"
+#include "tests/support/tempdir.h"
+#include "tests/support/wav_fixture.h"
+
+namespace {
+
+class ClosingBackend : public HeadlessBackend {
+ public:
+  void CloseDisplay() override {
+    if (display_open) Say("display closed");
+    HeadlessBackend::CloseDisplay();
+  }
+  static void Say(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::fflush(stderr);
+  }
+};
+
+std::string long_sound;  // a sound whose loading takes a good while
+
+// Runs gamemain through the application stub with the closing backend and a display open.
+void RunGame(int (*gamemain)()) {
+  InstallBackend(std::make_unique<ClosingBackend>());
+  char arg0[] = "tiltball";
+  char* argv[] = {arg0, nullptr};
+  std::exit(RunApplication(1, argv, gamemain));
+}
+
+void OpenDisplay() {
+  if (!Graphics(1024, 768, 32, 60)) std::_Exit(99);
+}
+
+long ResidentPages() {
+  long size = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> size >> resident;
+  return resident;
+}
+
+// Sends the signal once the process holds 32 MiB more than when it began: a load is under way.
+void SignalWhenLoading(int sig) {
+  const long before = ResidentPages(), pages = (32 << 20) / sysconf(_SC_PAGESIZE);
+  std::thread([=] {
+    while (ResidentPages() < before + pages)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    kill(getpid(), sig);
+  }).detach();
+}
+
+class Exit : public testing::Test {
+ protected:
+  void SetUp() override {
+    // 25 minutes of stereo silence, most of it a sparse file's hole.
+    long_sound = dir.file("long.wav");
+    const uint32_t bytes = 25u * 60 * 44100 * 4;
+    WriteFile(long_sound, WAVHeader(2, 44100, bytes));
+    ASSERT_EQ(truncate(long_sound.c_str(), 44 + bytes), 0);
+  }
+  TempDir dir{false};
+};
+
+TEST_F(Exit, EveryNormalWayOutClosesTheDisplay) {
+  EXPECT_EXIT(RunGame([]() -> int {
+                OpenDisplay();
+                return 0;
+              }),
+              testing::ExitedWithCode(0), "^display closed\n$");
+  EXPECT_EXIT(RunGame([]() -> int {
+                OpenDisplay();
+                End();
+              }),
+              testing::ExitedWithCode(0), "^display closed\n$");
+  EXPECT_EXIT(RunGame([]() -> int {
+                OpenDisplay();
+                RuntimeError("Couldn't write the map!\n");
+              }),
+              testing::ExitedWithCode(255), "^Couldn't write the map!\ndisplay closed\n$");
+}
+
+TEST_F(Exit, EachSignalEndsTheGameWith128PlusItAndTheDisplayClosed) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(sig));
+    static int sent;
+    sent = sig;
+    // Noted by the handler, taken at the next frame.
+    EXPECT_EXIT(RunGame([]() -> int {
+                  OpenDisplay();
+                  raise(sent);
+                  ClosingBackend::Say("noted");
+                  Flip(1);
+                  ClosingBackend::Say("not taken");
+                  return 0;
+                }),
+                testing::ExitedWithCode(128 + sig), "^noted\ndisplay closed\n$");
+    // In the middle of a long load: the load goes no further.
+    EXPECT_EXIT(RunGame([]() -> int {
+                  OpenDisplay();
+                  SignalWhenLoading(sent);
+                  LoadSound(long_sound);
+                  ClosingBackend::Say("loaded");
+                  return 0;
+                }),
+                testing::ExitedWithCode(128 + sig), "^display closed\n$");
+  }
+}
+
+TEST_F(Exit, AnotherThreadsLoadGivesUpAndTheWaitingMainThreadEnds) {
+  EXPECT_EXIT(RunGame([]() -> int {
+                OpenDisplay();
+                std::thread worker([] {
+                  std::shared_ptr<TBank> bank = LoadBank(long_sound);
+                  raise(SIGTERM);
+                  DecodedSound sound;
+                  std::string why;
+                  if (!DecodeSound(bank->Data(), size_t(bank->Size()), sound, why))
+                    ClosingBackend::Say(why.c_str());
+                });
+                worker.join();
+                TakeSignal();
+                ClosingBackend::Say("not taken");
+                return 0;
+              }),
+              testing::ExitedWithCode(128 + SIGTERM), "^interrupted\ndisplay closed\n$");
+}
+
+TEST_F(Exit, ASecondSignalEndsTheProcessAtOnce) {
+  EXPECT_EXIT(RunGame([]() -> int {
+                OpenDisplay();
+                raise(SIGTERM);
+                raise(SIGINT);
+                ClosingBackend::Say("went on");
+                return 0;
+              }),
+              testing::ExitedWithCode(128 + SIGINT), "^$");
+}
+
+TEST_F(Exit, AClosedPipeEndsNothingAndItsLinesAreDropped) {
+  EXPECT_EXIT(RunGame([]() -> int {
+                OpenDisplay();
+                int ends[2];
+                if (pipe(ends) != 0) std::_Exit(98);
+                close(ends[0]);
+                dup2(ends[1], STDOUT_FILENO);
+                for (int i = 0; i < 3; i++) Print("Collided LEFT");
+                ClosingBackend::Say("played on");
+                return 0;
+              }),
+              testing::ExitedWithCode(0), "^played on\ndisplay closed\n$");
+  // A pipe nobody reads fills up; the lines it cannot take are dropped rather than waited for.
+  EXPECT_EXIT(RunGame([]() -> int {
+                OpenDisplay();
+                alarm(30);
+                int ends[2];
+                if (pipe(ends) != 0) std::_Exit(98);
+                dup2(ends[1], STDOUT_FILENO);
+                for (int i = 0; i < 20000; i++) Print("Collided RIGHT");
+                ClosingBackend::Say("played on");
+                return 0;
+              }),
+              testing::ExitedWithCode(0), "^played on\ndisplay closed\n$");
+}
+
+}  // namespace
