@@ -1,6 +1,7 @@
-// loop_test.cpp -- main from start-up to its end: the start-up's displays and sounds, the
-// Escape test around the frames, the order of the steps within a frame (a death frame draws the
-// map at the old scroll and the ball restarted), the level's end and the run-once entry.
+// loop_test.cpp -- main from start-up to its end: the start-up's displays and sounds, the order
+// of its steps, the Escape test around the frames, the order of the steps within a frame (a death
+// frame draws the map at the old scroll and the ball restarted), the level's end and the run-once
+// entry.
 //
 // main runs once per process, so every case runs it in a child process, which writes what it
 // saw into a report file for the test to read.
@@ -20,6 +21,7 @@
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
+#include "platform/system.h"
 #include "render/bar.h"
 #include "render/world.h"
 #include "shell/shell.h"
@@ -38,12 +40,43 @@ struct Frame {
   bool ball_then_bar = false;  // the ball came before the bar's depth-test switch and strip
 };
 
-// The headless backend, which also reads each game frame's OpenGL calls at its presentation and
-// can slip an Escape press into the n-th event query after the play display opened.
+// Where start-up had got to when, after the play display opened, the pointer was shown or hidden
+// or the clock was read.
+struct Moment {
+  char what = '?';      // 's' shown, 'h' hidden, 'c' the clock read
+  uint32_t clock = 0;   // what the clock gave
+  int textures = 0;     // tile textures uploaded
+  bool quads = false;   // the quad emitter initialised (after every texture)
+  int mapwidth = 0;     // MAPWIDTH
+  int patterns = 0;     // tile_matrix entries filled
+  int effects = 0;      // fx slots loaded
+  size_t requests = 0;  // sounds requested to play
+
+  std::string Text() const {
+    std::ostringstream s;
+    s << what << ' ' << clock << ' ' << textures << ' ' << quads << ' ' << mapwidth << ' '
+      << patterns << ' ' << effects << ' ' << requests;
+    return s.str();
+  }
+};
+
+// The headless backend, which also reads each game frame's OpenGL calls at its presentation, can
+// slip an Escape press into the n-th event query after the play display opened, and notes the
+// moments of start-up.
 class ScenarioBackend : public HeadlessBackend {
  public:
   int escape_at_query = 0;
   std::vector<Frame> frames;
+  std::vector<Moment> moments;
+
+  void SetPointerVisible(bool visible) override {
+    HeadlessBackend::SetPointerVisible(visible);
+    Note(visible ? 's' : 'h');
+  }
+  uint32_t Millis() override {
+    Note('c');
+    return HeadlessBackend::Millis();
+  }
 
   bool OpenDisplay(const DisplayMode& mode) override {
     bool opened = HeadlessBackend::OpenDisplay(mode);
@@ -97,12 +130,31 @@ class ScenarioBackend : public HeadlessBackend {
     return f;
   }
 
+  // Start-up's moments: from the play display's opening to the first game frame.
+  void Note(char what) {
+    if (!playing_ || !frames.empty()) return;
+    Moment m;
+    m.what = what;
+    m.clock = clock_ms;
+    const std::vector<GLCall>& calls = recgl::Calls();
+    for (const GLCall& c : calls) {
+      if (c.name == "glTexImage2D") m.textures++;
+      if (c.name == "glEnable" && c.args[0] == GL_COLOR_MATERIAL) m.quads = m.textures == TILECOUNT;
+    }
+    m.mapwidth = MAPWIDTH;
+    for (const auto& p : tile_matrix) m.patterns += p ? 1 : 0;
+    for (const auto& f : fx) m.effects += f ? 1 : 0;
+    m.requests = sounds.size();
+    moments.push_back(m);
+  }
+
   bool playing_ = false;
   int queries_ = 0;
 };
 
 ScenarioBackend* backend = nullptr;
 int second_entry = -1;
+bool seeded_by_clock = false;  // the generator draws as if just seeded with start-up's clock read
 
 // The report: a line of totals, then one line per presented game frame.
 void Report() {
@@ -114,7 +166,9 @@ void Report() {
   for (const auto& s : fx)
     if (!b.sounds.empty() && b.sounds[0].sound == s.get()) music_first = false;
   out << b.Frames() << ' ' << b.opened.size() << ' ' << b.pictures.size() << ' ' << patterns << ' '
-      << music_first << ' ' << b.pointer_visible << ' ' << second_entry << '\n';
+      << music_first << ' ' << b.pointer_visible << ' ' << second_entry << ' ' << seeded_by_clock
+      << ' ' << b.moments.size() << '\n';
+  for (const Moment& m : b.moments) out << m.Text() << '\n';
   for (const DisplayMode& m : b.opened)
     out << m.width << 'x' << m.height << 'x' << m.depth << '@' << m.hz << '/' << m.flags << '/'
         << m.opengl << '\n';
@@ -126,6 +180,8 @@ struct Outcome {
   int frames = 0, displays = 0, pictures = 0, patterns = 0;
   bool music_first = false, pointer_visible = true;
   int second_entry = -1;
+  bool seeded_by_clock = false;
+  std::vector<std::string> moments;
   std::vector<std::string> modes;
   std::vector<Frame> frames_drawn;
 };
@@ -133,8 +189,15 @@ struct Outcome {
 Outcome ReadReport() {
   Outcome o;
   std::ifstream in("report.txt");
+  size_t moments = 0;
   in >> o.frames >> o.displays >> o.pictures >> o.patterns >> o.music_first >> o.pointer_visible >>
-      o.second_entry;
+      o.second_entry >> o.seeded_by_clock >> moments;
+  in >> std::ws;
+  for (size_t i = 0; i < moments; i++) {
+    std::string line;
+    std::getline(in, line);
+    o.moments.push_back(line);
+  }
   for (int i = 0; i < o.displays; i++) {
     std::string m;
     in >> m;
@@ -162,6 +225,13 @@ class Loop : public testing::Test {
         {
           int status = tiltball::main();
           second_entry = tiltball::main();
+          // Seeded once, from the clock start-up read: the next draw is the first of that seed.
+          for (const Moment& m : backend->moments) {
+            if (m.what != 'c') continue;
+            const int drawn = Rand(0, 1 << 30);
+            SeedRnd(int(m.clock));
+            seeded_by_clock = drawn == Rand(0, 1 << 30);
+          }
           Report();
           std::exit(status);
         },
@@ -192,6 +262,25 @@ TEST_F(Loop, EscapeAfterAFrameEndsTheGameBeforeTheNext) {
     EXPECT_TRUE(f.clear_first);
     EXPECT_TRUE(f.ball_then_bar);
   }
+}
+
+TEST_F(Loop, StartUpRunsItsStepsInOrder) {
+  backend->KeyTap(INTROS + 5, KEY_ESCAPE);
+  Outcome o = Run();
+  // clock, textures, quad emitter, MAPWIDTH, patterns, effects, requests at each moment: the play
+  // display hides the pointer; the tile sheet's textures, then the quad emitter, then the clock
+  // read that seeds the generator, before the map; the map loaded when the pointer shows, the
+  // pattern table filled and the effects loaded after it; the pointer hidden before the music.
+  const uint32_t opened = 1000 + INTROS * 16 + 50;  // the intros' frames and the wait between
+  const std::vector<std::string> want = {
+      "h " + std::to_string(opened) + " 0 0 200 0 0 0",
+      "c " + std::to_string(opened) + " 256 1 200 0 0 0",
+      "s " + std::to_string(opened) + " 256 1 20 0 0 0",
+      "h " + std::to_string(opened) + " 256 1 20 52 8 0",
+  };
+  EXPECT_EQ(o.moments, want);
+  EXPECT_TRUE(o.seeded_by_clock);
+  EXPECT_TRUE(o.music_first);
 }
 
 TEST_F(Loop, EscapePressedWhileTheLevelLoadsEndsTheGameBeforeAnyFrame) {
