@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# badfiles_test.sh -- a game folder with a file missing or cut short ends with status 255 and
-# one line on standard error naming the file.
+# badfiles_test.sh -- a game folder with a file missing, cut short, a FIFO where a file should be
+# or a 3 GB sparse file ends at once with status 255 and one line on standard error naming the
+# file; nothing waits for the FIFO.
 source "$E2E_LIB"
 need_game
 start_x
@@ -29,4 +30,7 @@ check SFX/fx3.ogg yes "rm SFX/fx3.ogg"
 check SFX/music.ogg yes "head -c 200 SFX/music.ogg >short && mv short SFX/music.ogg"
 check graphics/tileset2.png yes "rm graphics/tileset2.png"
 check Graphics/intro.png no "rm Graphics/intro.png"
+check maps/1/map1.map yes "rm maps/1/map1.map && mkfifo maps/1/map1.map"
+check SFX/music.ogg yes "rm SFX/music.ogg && mkfifo SFX/music.ogg"
+check Graphics/intro.png no "truncate -s 3G Graphics/intro.png"
 echo "PASS"

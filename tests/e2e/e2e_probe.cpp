@@ -7,6 +7,8 @@
 //   e2e_probe shows SHOT PICTURE        exit 0 when the screenshot shows the picture
 //   e2e_probe near FILE X Y R G B TOL   exit 0 when the pixel is within TOL of (R, G, B)
 //   e2e_probe flatmap FILE W H TILE     writes a map file of W x H cells of floor tile TILE
+//   e2e_probe wavheader FILE CH RATE N  writes the header of a 16-bit WAV whose data chunk
+//                                       claims N bytes (the data is left to the caller)
 //   e2e_probe spawn PIDFILE ENDFILE COMMAND ARGS...
 //                                       runs the command, its process id in PIDFILE; once it
 //                                       has ended, writes "exited N" or "killed by N" to ENDFILE
@@ -233,6 +235,27 @@ int main(int argc, char** argv) {
     out.write(bytes.data(), std::streamsize(bytes.size()));
     return out ? 0 : 2;
   }
+  if (command == "wavheader" && argc == 6) {
+    const int channels = Int(argv[3]), rate = Int(argv[4]);
+    const uint32_t bytes = uint32_t(std::strtoul(argv[5], nullptr, 10));
+    std::string h = "RIFF....WAVEfmt ....................data....";
+    Put32(h, 4, int32_t(36 + bytes));
+    Put32(h, 16, 16);
+    h[20] = 1;  // PCM
+    h[21] = 0;
+    h[22] = char(channels);
+    h[23] = 0;
+    Put32(h, 24, rate);
+    Put32(h, 28, rate * channels * 2);
+    h[32] = char(channels * 2);
+    h[33] = 0;
+    h[34] = 16;
+    h[35] = 0;
+    Put32(h, 40, int32_t(bytes));
+    std::ofstream out(argv[2], std::ios::binary);
+    out.write(h.data(), std::streamsize(h.size()));
+    return out ? 0 : 2;
+  }
   if (command == "spawn" && argc >= 5) {
     pid_t pid = fork();
     if (pid < 0) Fail("cannot fork");
@@ -254,6 +277,7 @@ int main(int argc, char** argv) {
   if (command == "close" && argc == 3) {
     return CloseWindows(argv[2]) > 0 ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: e2e_probe pixel|near|mean|shows|flatmap|spawn|close ...\n");
+  std::fprintf(stderr,
+               "usage: e2e_probe pixel|near|mean|shows|flatmap|wavheader|spawn|close ...\n");
   return 2;
 }

@@ -1,10 +1,42 @@
 #!/usr/bin/env bash
-# signals_test.sh -- SIGINT and SIGTERM, during the intros and during play, end the game through
-# its own handler (which gives the screen its mode back) with status 128 + the signal's number,
-# rather than by the signal's default action.
+# signals_test.sh -- SIGINT, SIGTERM and SIGQUIT, during the intros, during play and in the
+# middle of the longest load, end the game through its own handler with status 128 + the
+# signal's number, rather than by the signal's default action; a standard output closed during
+# play (a pipe whose reader has gone) does not end it.
 source "$E2E_LIB"
 need_game
 start_x
+
+# The game of a folder run by the probe, which writes its process id and, once it has ended, how.
+spawn_game() {
+  local dir=$1
+  rm -f "$WORK/pid" "$WORK/end"
+  (
+    cd "$WORK" || exit 1
+    exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
+      "$PROBE" spawn "$WORK/pid" "$WORK/end" "$dir/tiltball" >"$WORK/out" 2>"$WORK/err"
+  ) &
+  SPAWNER=$!
+  for _ in $(seq 100); do [ -s "$WORK/pid" ] && break; sleep 0.05; done
+  GAME_PID=$(cat "$WORK/pid" 2>/dev/null)
+  [ -n "$GAME_PID" ] || fail "the game did not start"
+}
+
+# ended STATUS WHAT: waits for the spawned game's end and checks it ended with STATUS.
+ended() {
+  local want=$1 what=$2
+  local end=$((SECONDS + 30))
+  while [ ! -s "$WORK/end" ] && [ "$SECONDS" -lt "$end" ]; do sleep 0.05; done
+  wait "$SPAWNER"
+  GAME_PID=
+  [ "$(cat "$WORK/end" 2>/dev/null)" = "exited $want" ] ||
+    fail "$what: the game ended with '$(cat "$WORK/end" 2>/dev/null)', not 'exited $want'"
+}
+
+# Resident memory of the game in kB.
+resident() {
+  awk '/^VmRSS:/ { print $2 }' "/proc/$GAME_PID/status" 2>/dev/null || echo 0
+}
 
 # signal: the signal's name and number, whether to pass the intros first.
 check() {
@@ -37,4 +69,59 @@ check() {
 check INT 2 no
 check TERM 15 yes
 check INT 2 yes
+check QUIT 3 yes
+
+# The longest load: music of 25 minutes (a WAV under the Ogg's name, mostly a sparse file's
+# hole), 265 MB to read and decode. SIGTERM once the game holds 150 MB more than during the
+# intros ends it mid-load.
+copy_game
+size=$((25 * 60 * 44100 * 4))
+"$PROBE" wavheader "$WORK/game/SFX/music.ogg" 2 44100 "$size" || fail "cannot write the WAV header"
+truncate -s $((44 + size)) "$WORK/game/SFX/music.ogg"
+spawn_game "$WORK/game"
+wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
+before=$(resident)
+key key space
+end=$((SECONDS + 60))
+until [ "$(resident)" -gt $((before + 150000)) ]; do
+  [ "$SECONDS" -lt "$end" ] || fail "the long load never began"
+  running || fail "the game ended before the long load"
+  sleep 0.01
+done
+kill -s TERM "$GAME_PID"
+ended 143 "TERM during the longest load"
+[ ! -s "$WORK/err" ] || fail "TERM during the longest load: standard error is not empty"
+echo "ok: TERM during the longest load"
+
+# Standard output into a pipe whose reader leaves after the first byte, as \`tiltball | head -c 1\`
+# does: the trace lines after it fail, and the game plays on until Escape.
+rm -f "$WORK/pid" "$WORK/end" "$WORK/first"
+(
+  cd "$WORK" || exit 1
+  env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
+    "$PROBE" spawn "$WORK/pid" "$WORK/end" "$GAME_DIR/tiltball" 2>"$WORK/err" | head -c 1 >"$WORK/first"
+) &
+SPAWNER=$!
+for _ in $(seq 100); do [ -s "$WORK/pid" ] && break; sleep 0.05; done
+GAME_PID=$(cat "$WORK/pid" 2>/dev/null)
+[ -n "$GAME_PID" ] || fail "the game did not start"
+wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
+key key space
+wait_screen 60 play_on_screen || fail "the play display never showed"
+# Steered into the walls until the reader has its byte and gone, then on for more lines.
+key keydown Up
+end=$((SECONDS + 60))
+until [ -s "$WORK/first" ]; do
+  [ "$SECONDS" -lt "$end" ] || fail "no trace line reached the pipe"
+  running || fail "the game ended before its first trace line"
+  sleep 0.05
+done
+key keyup Up
+key keydown Down
+sleep 2
+key keyup Down
+running || fail "the game ended when its standard output closed"
+key key Escape
+ended 0 "standard output closed during play"
+echo "ok: standard output closed during play"
 echo "PASS"
