@@ -105,7 +105,9 @@ bool DecodeWAV(const uint8_t* bytes, size_t size, DecodedSound& out, std::string
   }
 
   std::vector<int16_t>& samples = out.samples;
-  samples.reserve(size_t(std::max<sf_count_t>(info.frames, 0)) * channels);
+  // Room for the header's count, within what so many bytes can hold (4-bit ADPCM at most packs
+  // two samples a byte; rarer encodings grow the vector as they go).
+  samples.reserve(std::min(size_t(std::max<sf_count_t>(info.frames, 0)) * channels, size * 2));
   std::vector<int16_t> shorts(size_t(STEPFRAMES) * channels);
   std::vector<float> floats(IsFloat(info.format) ? shorts.size() : 0);
   for (;;) {

@@ -1,0 +1,28 @@
+// wav_fuzz.cpp -- any bytes as a WAV file: either it is refused with a reason, or it decodes to
+// whole mono or stereo frames within the length limit, at its own rate and then the mixer's.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "platform/sounddecode.h"
+#include "platform/wav.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 1 << 20) return 0;
+  DecodedSound sound;
+  std::string why;
+  if (!DecodeWAV(data, size, sound, why)) {
+    if (why.empty()) std::abort();
+    return 0;
+  }
+  if (sound.channels != 1 && sound.channels != 2) std::abort();
+  if (sound.rate <= 0 || sound.rate > MAXSOUNDRATE) std::abort();
+  if (sound.samples.size() % size_t(sound.channels) != 0) std::abort();
+  if (sound.samples.size() / size_t(sound.channels) > size_t(sound.rate) * MAXSOUNDSECONDS)
+    std::abort();
+  DecodedSound mixed;
+  if (!DecodeSound(data, size, mixed, why) || mixed.rate != 44100 ||
+      mixed.channels != sound.channels)
+    std::abort();
+  return 0;
+}
