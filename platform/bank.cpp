@@ -137,6 +137,7 @@ int CreateTemporary(const std::string& folder, const std::string& base, mode_t m
 void KeepOwnerAndMode(int fd, const struct stat& old) {
   if (old.st_uid != geteuid() || old.st_gid != getegid()) {
     if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+      // An owner we may not give: the new file stays ours, with the old one's mode.
     }
   }
   fchmod(fd, old.st_mode & 07777);
