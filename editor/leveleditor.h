@@ -48,8 +48,9 @@ void drawmapview();
 
 // The editor's input step, once per pass: Space, left Control and left Shift cycle the paint
 // height, the mode and the autotile set (several presses between passes count once); 0 saves
-// the level; a fresh press of T runs the tile page; then the four status lines, and the tool of
-// the mode on the pointer cell (clamped to the level's columns and the grid's rows, x shifted
+// the level (a map file that cannot be written ends the program: "Couldn't write the map!",
+// status 255); a fresh press of T runs the tile page; then the four status lines, and the tool
+// of the mode on the pointer cell (clamped to the level's columns and the grid's rows, x shifted
 // by mapx). Gives 0.
 int mouseinput();
 
