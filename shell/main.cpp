@@ -26,6 +26,7 @@ int tiltball::main() {
 
   // Start-up.
   showintros();
+  startsounds();  // they decode in the background while the play display opens
   openplaydisplay();
   loadtiles();
   TPoly::Initialise();
