@@ -13,6 +13,7 @@
 
 void tiltball::startup() {
   showintros();
+  startsounds();  // they decode in the background while the play display opens
   openplaydisplay();
   loadtiles();
   TPoly::Initialise();
