@@ -160,6 +160,7 @@ void Restore(const Scene& s) {
   ballx = 3300;
   bally = 40;
   ballz = 300;
+  ballxv = ballyv = ballzv = 0;
   falling = 0;
   orbs = 42;
 }
