@@ -65,6 +65,10 @@ int mouseinput();
 //   "Front"    front = current_tile                          map 0, height 0
 //   "Blocked"  blocked = 1                                   blocked 0, map 0, height 0
 void autotool(int x, int z);
+// The "Auto" tool's left-button steps on cell [x, z] (nothing outside the grid): the first tile
+// of current_autotile's set at current_height, evaluate, and below 65 the default front and
+// dofronts. The level tool paints with it too.
+void autopaint(int x, int z);
 void manualtool(int x, int z);
 void fronttool(int x, int z);
 void blockedtool(int x, int z);

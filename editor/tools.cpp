@@ -24,19 +24,22 @@ void setblocked(int value, int x, int z) {
 
 }  // namespace
 
+void autopaint(int x, int z) {
+  if (!incell(x, z)) return;
+  setmap(current_autotile * PATTERNCOUNT + 1, x, z);
+  setheight(current_height, x, z);
+  // Fits the block around the new tile at its new height; then, unless the cell carries a
+  // front face of its own (65 and above), the default face and the fitted ones around it.
+  evaluate(x, z);
+  if (front[x][z] < 65) {
+    setfront(DEFAULTFRONT, x, z);
+    dofronts(x, z);
+  }
+}
+
 void autotool(int x, int z) {
   if (!incell(x, z)) return;
-  if (MouseDown(1)) {
-    setmap(current_autotile * PATTERNCOUNT + 1, x, z);
-    setheight(current_height, x, z);
-    // Fits the block around the new tile at its new height; then, unless the cell carries a
-    // front face of its own (65 and above), the default face and the fitted ones around it.
-    evaluate(x, z);
-    if (front[x][z] < 65) {
-      setfront(DEFAULTFRONT, x, z);
-      dofronts(x, z);
-    }
-  }
+  if (MouseDown(1)) autopaint(x, z);
   if (MouseDown(2)) {
     setmap(ERASETILE, x, z);
     setheight(0, x, z);
