@@ -161,14 +161,18 @@ TEST_F(Screens, TheEndingNeedsSpaceDownAfterAFrameAndPressedSinceItOpened) {
   backend.KeyTap(3, KEY_ESCAPE);
   backend.KeyRelease(4, KEY_SPACE);
   backend.KeyPress(6, KEY_SPACE);
-  reporting = &backend;
-  std::atexit(ReportAtExit);
   // Space is down after frame 6 only. The play display's last frame is never presented; the
   // 50 ms wait and six frames of 16 ms pass on the headless clock; a picture display with the
-  // picture driver's flags, the pointer hidden.
-  EXPECT_EXIT(showending(), testing::ExitedWithCode(0),
-              "^frames 6 displays 2 closed 1 clock 1146 last 1024x768x32@60 flags 2 picture "
-              "nopointer$");
+  // picture driver's flags, the pointer hidden. Only the child that ends reports at its exit.
+  EXPECT_EXIT(
+      {
+        reporting = &backend;
+        std::atexit(ReportAtExit);
+        showending();
+      },
+      testing::ExitedWithCode(0),
+      "^frames 6 displays 2 closed 1 clock 1146 last 1024x768x32@60 flags 2 picture "
+      "nopointer$");
 }
 
 }  // namespace
