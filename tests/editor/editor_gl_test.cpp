@@ -17,6 +17,7 @@
 #include "platform/headless/headless.h"
 #include "shell/tiles.h"
 #include "tests/support/offscreen_gl.h"
+#include "tests/support/pixel_near.h"
 #include "tests/support/png_fixture.h"
 #include "tests/support/tempdir.h"
 
@@ -51,13 +52,7 @@ std::string Sheet() {
 }
 
 testing::AssertionResult Near(uint32_t pixel, double r, double g, double b) {
-  const int got[3] = {int(pixel >> 24), int(pixel >> 16 & 255), int(pixel >> 8 & 255)};
-  const double want[3] = {r, g, b};
-  for (int c = 0; c < 3; c++)
-    if (std::abs(got[c] - want[c]) > 2.5)
-      return testing::AssertionFailure() << "(" << got[0] << ", " << got[1] << ", " << got[2]
-                                         << ") instead of (" << r << ", " << g << ", " << b << ")";
-  return testing::AssertionSuccess();
+  return PixelNear(pixel, r, g, b, 2.5);
 }
 
 // What a texel of colour c at opacity a leaves over the colour under it.

@@ -12,11 +12,29 @@
 
 namespace {
 
+// A ball moving near one wall cell.
+struct Reach {
+  const char* what;
+  int wx, wz;  // the one wall cell
+  float x, z, xv, zv;
+  const char* line;  // the one response, or nothing
+};
+
 class SubSteps : public BallRig {
  protected:
   void SetUp() override {
     BallRig::SetUp();
     floor(1);
+  }
+  // A fresh attempt on open floor with the case's one wall cell and the ball as it says.
+  void place(const Reach& c) {
+    resetlevel();
+    floor(1);
+    cell(c.wx, c.wz, 1, 2);
+    ballx = c.x;
+    ballz = c.z;
+    ballxv = c.xv;
+    ballzv = c.zv;
   }
   // Runs the sub-steps of one frame and gives what they printed.
   std::string run() {
@@ -140,13 +158,6 @@ TEST_F(SubSteps, WallsOnBothSidesAnswerByTurns) {
   EXPECT_NE(ballxv, 0.0f);
 }
 
-struct Reach {
-  const char* what;
-  int wx, wz;  // the one wall cell
-  float x, z, xv, zv;
-  const char* line;  // the one response, or nothing
-};
-
 // Every test has two probes, 16 ahead of the centre and 4 to either side of it. Each probe meets
 // a wall cell that only it reaches, with the ball 4 units across from the cell's side, and misses
 // the same cell 4.5 units across.
@@ -171,13 +182,7 @@ TEST_F(SubSteps, EachOfTheEightProbesMeetsTheWallOnlyItReaches) {
   };
   for (const Reach& c : cases) {
     SCOPED_TRACE(c.what);
-    resetlevel();
-    floor(1);
-    cell(c.wx, c.wz, 1, 2);
-    ballx = c.x;
-    ballz = c.z;
-    ballxv = c.xv;
-    ballzv = c.zv;
+    place(c);
     EXPECT_EQ(run(), c.line ? std::string(c.line) + "\r\n" : "");
   }
 }
@@ -193,13 +198,7 @@ TEST_F(SubSteps, ProbesJustBeforeColumnOrRowZeroLieInThem) {
   };
   for (const Reach& c : cases) {
     SCOPED_TRACE(c.what);
-    resetlevel();
-    floor(1);
-    cell(c.wx, c.wz, 1, 2);
-    ballx = c.x;
-    ballz = c.z;
-    ballxv = c.xv;
-    ballzv = c.zv;
+    place(c);
     // The ball stands in the wall's own column or row, so the wall answers on both sides by turns
     // once the first response has turned the velocity.
     const std::string out = run();
