@@ -13,7 +13,9 @@
 
 void tiltball::startup() {
   showintros();
-  startsounds();  // they decode in the background while the play display opens
+  // The sounds and the tile sheet decode in the background while the play display opens.
+  startsounds();
+  starttiles();
   openplaydisplay();
   loadtiles();
   TPoly::Initialise();
