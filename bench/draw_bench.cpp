@@ -1,7 +1,9 @@
 // draw_bench.cpp -- the cost of drawing a game frame on Mesa's software renderer at 1024 x 768 in
 // an offscreen context, without pacing: (a) the game's frame; (b) the very same textured
-// quads (captured from (a)) replayed with plain glBegin/glEnd; (c) clear and present only. Also
-// the start-up cost of decoding the tile sheet and making its 256 textures.
+// quads (captured from (a)) replayed with plain glBegin/glEnd; (c) clear and present only; and
+// beside them the editor's (d) pass over the same level (map view, status text, the left button
+// painting in "Auto") and (e) tile-page pass. Also the start-up cost of decoding the tile sheet
+// and making its 256 textures.
 //
 // The link wraps glBindTexture, glBegin, glTexCoord2f and glVertex3f (see CMakeLists.txt) so that
 // one frame of (a) can be captured; every loop goes through the same wrappers.
@@ -14,11 +16,14 @@
 #include <cstring>
 #include <vector>
 
+#include "editor/autotile.h"
+#include "editor/leveleditor.h"
 #include "level/assets.h"
 #include "physics/physics.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/image.h"
+#include "platform/input.h"
 #include "platform/png.h"
 #include "platform/texture.h"
 #include "render/camera.h"
@@ -126,18 +131,36 @@ void Level() {
 }
 
 struct Scene {
+  uint16_t map[GRIDWIDTH][GRIDHEIGHT];
+  uint8_t height[GRIDWIDTH][GRIDHEIGHT];
+  uint16_t front[GRIDWIDTH][GRIDHEIGHT];
   uint8_t state[GRIDWIDTH][GRIDHEIGHT];
   uint8_t timer[GRIDWIDTH][GRIDHEIGHT];
 };
 
-// Puts the moving parts back, so that every frame draws the same picture.
+Scene Take() {
+  Scene s;
+  std::memcpy(s.map, map, sizeof map);
+  std::memcpy(s.height, height, sizeof height);
+  std::memcpy(s.front, front, sizeof front);
+  std::memcpy(s.state, state, sizeof state);
+  std::memcpy(s.timer, timer, sizeof timer);
+  return s;
+}
+
+// Puts the moving parts (and what the editor paints) back, so that every frame draws the same
+// picture.
 void Restore(const Scene& s) {
+  std::memcpy(map, s.map, sizeof map);
+  std::memcpy(height, s.height, sizeof height);
+  std::memcpy(front, s.front, sizeof front);
   std::memcpy(state, s.state, sizeof state);
   std::memcpy(timer, s.timer, sizeof timer);
   mapx = 3000;
   ballx = 3300;
   bally = 40;
   ballz = 300;
+  ballxv = ballyv = ballzv = 0;
   falling = 0;
   orbs = 42;
 }
@@ -165,6 +188,20 @@ void Replay(OffscreenGL& gl) {
     }
     glEnd();
   }
+  gl.Present();
+}
+
+// The editor's pass with the view scrolled as the game frame's, the left button held in "Auto"
+// over a cell of the view.
+void EditorPass(OffscreenGL& gl) {
+  mapx = 3000;
+  editpass();
+  gl.Present();
+}
+
+// A tile-page pass with the pointer (and the held button) over a cell of the grid.
+void PagePass(OffscreenGL& gl) {
+  tilepagepass();
   gl.Present();
 }
 
@@ -210,7 +247,7 @@ int main() {
     std::printf("draw bench: no offscreen OpenGL context (%s)\n", gl.Error().c_str());
     return 0;
   }
-  InstallHeadless();
+  HeadlessBackend& backend = InstallHeadless();
   GLGraphics(WIDTH, HEIGHT, 32, 60);
   TempDir dir;
   const std::string sheet = Sheet();
@@ -239,33 +276,47 @@ int main() {
   TPoly::Initialise();
 
   Level();
-  Scene scene;
-  std::memcpy(scene.state, state, sizeof state);
-  std::memcpy(scene.timer, timer, sizeof timer);
+  const Scene scene = Take();
+  createtilematrix();
+  filltilematrix();
+  backend.MouseMove(0, 400, 300);
+  InputEvent press;
+  press.type = InputEventType::MouseButtonDown;
+  press.code = 1;
+  press.x = 400;
+  press.y = 300;
+  backend.At(0, press);
 
   capturing = true;
   Ours(gl, scene);
   capturing = false;
 
   constexpr int ROUNDS = 5, FRAMES = 120, WARMUP = 20;
-  std::vector<double> a, b, c;
+  std::vector<double> a, b, c, d, e;
   for (int k = 0; k < WARMUP; k++) {
     Ours(gl, scene);
     Replay(gl);
     Bare(gl);
+    EditorPass(gl);
+    PagePass(gl);
   }
   for (int round = 0; round < ROUNDS; round++) {
     for (int k = 0; k < FRAMES; k++) a.push_back(Time([&] { Ours(gl, scene); }));
     for (int k = 0; k < FRAMES; k++) b.push_back(Time([&] { Replay(gl); }));
     for (int k = 0; k < FRAMES; k++) c.push_back(Time([&] { Bare(gl); }));
+    for (int k = 0; k < FRAMES; k++) d.push_back(Time([&] { EditorPass(gl); }));
+    for (int k = 0; k < FRAMES; k++) e.push_back(Time([&] { PagePass(gl); }));
   }
+  // A frame clears before it sets its clear colour: the first game frame after the editor's
+  // passes clears with the editor's, so the picture is taken from the second.
+  Ours(gl, scene);
   Ours(gl, scene);
   const std::vector<uint8_t> ours = Picture();
   Replay(gl);
   const bool same = Picture() == ours;
 
-  const Figures fa = Of(a), fb = Of(b), fc = Of(c), fp = Of(png_ms), fl = Of(load_ms),
-                ft = Of(tex_ms);
+  const Figures fa = Of(a), fb = Of(b), fc = Of(c), fd = Of(d), fe = Of(e), fp = Of(png_ms),
+                fl = Of(load_ms), ft = Of(tex_ms);
 
   std::printf("draw bench: %s, %dx%d offscreen, LP_NUM_THREADS=%s, %zu quads a frame\n",
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)), WIDTH, HEIGHT,
@@ -277,7 +328,12 @@ int main() {
   std::printf("%-44s %10.3f %10.3f\n", "(b) the same quads, plain glBegin/glEnd", fb.median,
               fb.p99);
   std::printf("%-44s %10.3f %10.3f\n", "(c) clear and present only", fc.median, fc.p99);
+  std::printf("%-44s %10.3f %10.3f\n", "(d) an editor pass (map, text, Auto painting)", fd.median,
+              fd.p99);
+  std::printf("%-44s %10.3f %10.3f\n", "(e) a tile-page pass (256 cells)", fe.median, fe.p99);
   std::printf("%-44s %10.2f %10.2f\n", "(a) / (b)", fa.median / fb.median, fa.p99 / fb.p99);
+  std::printf("%-44s %10.2f %10.2f\n", "(d) / (a)", fd.median / fa.median, fd.p99 / fa.p99);
+  std::printf("%-44s %10.2f %10.2f\n", "(e) / (a)", fe.median / fa.median, fe.p99 / fa.p99);
   std::printf("%-44s %10s %10s\n", "start-up (1024x1024 sheet)", "median ms", "p99 ms");
   std::printf("%-44s %10.2f %10.2f\n", "libpng decode alone", fp.median, fp.p99);
   std::printf("%-44s %10.2f %10.2f\n", "LoadAnimImage (decode, cut, mask)", fl.median, fl.p99);

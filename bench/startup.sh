@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# startup.sh GAME_DIR PROBE_LIB [RUNS [PLAY_SECONDS]] -- the start-up benchmark of the real game
-# under Xvfb with Mesa's software renderer. Each run passes the intros with a Space and ends
-# with Escape once the first game frame is shown; a last run plays on for PLAY_SECONDS (60)
-# before its peak resident memory is read. Prints a table; never fails on a figure.
+# startup.sh GAME_DIR PROBE_LIB BARE [RUNS [PLAY_SECONDS]] -- the start-up benchmark of the real
+# game under Xvfb with Mesa's software renderer, beside BARE, a bare SDL2 program that opens the
+# same kind of full-screen OpenGL display and presents one cleared frame. Each game run passes
+# the intros with a Space and ends with Escape once the first game frame is shown; a last run
+# plays on for PLAY_SECONDS (60) before its peak resident memory is read. Each program runs RUNS
+# (7) times, in turn. Prints a table; never fails on a figure.
 set -u
 game_dir=$1
 probe=$2
-runs=${3:-5}
-play_seconds=${4:-60}
+bare=$3
+runs=${4:-7}
+play_seconds=${5:-60}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tiltball-bench.XXXXXX")
 xvfb=
 game=
@@ -38,53 +41,85 @@ await() {
   local end=$((SECONDS + 60))
   while [ -z "$(at "$1" "$2")" ]; do
     [ "$SECONDS" -lt "$end" ] && kill -0 "$game" 2>/dev/null || return 1
-    sleep 0.02
+    sleep 0.01
   done
 }
 
-# One run: start, Space at the first intro, wait for the first game frame; with an argument,
-# play on that many seconds and read the peak resident memory. Leaves the figures in globals.
-run() {
+# Starts a program with the probe, its trace in $work/trace.
+start() {
   : >"$work/trace"
   (cd "$work" && exec env TILTBALL_BENCH_TRACE="$work/trace" LD_PRELOAD="$probe" \
-    LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe "$game_dir/tiltball" >/dev/null 2>&1) &
+    LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe "$@" >/dev/null 2>&1) &
   game=$!
-  await frame 1 || { echo "startup bench: no intro frame"; return 1; }
-  xdotool key space
-  await frame 2 || { echo "startup bench: no game frame"; return 1; }
-  to_frame=$((($(at frame 2) - $(at context 2)) / 1000))
-  opening=$((($(at context 2) - $(at window 2)) / 1000))
-  first_intro=$(($(at frame 1) / 1000))
-  if [ $# -gt 0 ]; then
-    sleep "$1"
-    peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game/status")
-  fi
-  xdotool key Escape
+}
+
+stop() {
   for _ in $(seq 200); do kill -0 "$game" 2>/dev/null || break; sleep 0.05; done
   kill "$game" 2>/dev/null
   wait "$game" 2>/dev/null
   game=
 }
 
+# One run of the game: Space at the first intro, wait for the first game frame; with an argument,
+# play on that many seconds and read the peak resident memory. Leaves the figures in globals.
+run_game() {
+  start "$game_dir/tiltball"
+  await frame 1 || { echo "startup bench: no intro frame"; return 1; }
+  xdotool key space
+  await frame 2 || { echo "startup bench: no game frame"; return 1; }
+  game_intro=$(($(at frame 1) / 1000))
+  game_play=$((($(at frame 2) - $(at window 2)) / 1000))
+  game_context=$((($(at context 2) - $(at window 2)) / 1000))
+  if [ $# -gt 0 ]; then
+    sleep "$1"
+    peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game/status")
+  fi
+  xdotool key Escape
+  stop
+}
+
+# One run of the bare program.
+run_bare() {
+  start "$bare"
+  await frame 1 || { echo "startup bench: the bare program shows no frame"; return 1; }
+  bare_start=$(($(at frame 1) / 1000))
+  bare_window=$((($(at frame 1) - $(at window 1)) / 1000))
+  bare_context=$((($(at context 1) - $(at window 1)) / 1000))
+  stop
+}
+
 # median min max of the numbers given.
 stats() {
   printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { printf "%8d %8d %8d", v[int((NR + 1) / 2)], v[1], v[NR] }'
 }
+median() {
+  printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
 
-frames=()
-openings=()
-intros=()
+intros=() plays=() contexts=() starts=() windows=() bare_contexts=()
 for _ in $(seq "$runs"); do
-  run || exit 0
-  frames+=("$to_frame")
-  openings+=("$opening")
-  intros+=("$first_intro")
+  run_game || exit 0
+  intros+=("$game_intro") plays+=("$game_play") contexts+=("$game_context")
+  run_bare || exit 0
+  starts+=("$bare_start") windows+=("$bare_window") bare_contexts+=("$bare_context")
 done
-run "$play_seconds" || exit 0
+run_game "$play_seconds" || exit 0
 
-echo "Start-up of the real game under Xvfb and llvmpipe ($runs runs; memory over ${play_seconds} s of play)"
-printf '%-58s %8s %8s %8s\n' "figure" "median" "min" "max"
-printf '%-58s %s\n' "play display open -> first game frame shown (ms)" "$(stats "${frames[@]}")"
-printf '%-58s %s\n' "play display: window asked for -> OpenGL context (ms)" "$(stats "${openings[@]}")"
-printf '%-58s %s\n' "process start -> first intro frame shown (ms)" "$(stats "${intros[@]}")"
-printf '%-58s %8d\n' "peak resident memory after ${play_seconds} s of play (MB)" "$((peak_kb / 1024))"
+ratio() {
+  awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'
+}
+
+echo "Start-up under Xvfb and llvmpipe, the game beside a bare SDL2 program ($runs runs each)"
+printf '%-62s %8s %8s %8s\n' "figure (ms)" "median" "min" "max"
+printf '%-62s %s\n' "game: process start -> first intro frame shown" "$(stats "${intros[@]}")"
+printf '%-62s %s\n' "bare: process start -> first frame shown" "$(stats "${starts[@]}")"
+printf '%-62s %s\n' "game: play display's window asked for -> first game frame" "$(stats "${plays[@]}")"
+printf '%-62s %s\n' "bare: window asked for -> first frame" "$(stats "${windows[@]}")"
+printf '%-62s %s\n' "game: play display's window asked for -> OpenGL context" "$(stats "${contexts[@]}")"
+printf '%-62s %s\n' "bare: window asked for -> OpenGL context" "$(stats "${bare_contexts[@]}")"
+printf '%-62s %8s\n' "ratio of medians, first intro frame / bare first frame (<= 1.3)" \
+  "$(ratio "$(median "${intros[@]}")" "$(median "${starts[@]}")")"
+printf '%-62s %8s\n' "ratio of medians, first game frame / bare first frame (<= 1.3)" \
+  "$(ratio "$(median "${plays[@]}")" "$(median "${windows[@]}")")"
+printf '%-62s %8d\n' "game: peak resident memory after ${play_seconds} s of play (MB)" \
+  "$((peak_kb / 1024))"

@@ -41,7 +41,13 @@ void End() {
   std::exit(0);
 }
 
+std::mutex& StderrLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 void RuntimeError(const std::string& message) {
+  std::lock_guard<std::mutex> hold(StderrLock());
   std::fflush(stdout);
   std::fwrite(message.data(), 1, message.size(), stderr);
   std::fflush(stderr);

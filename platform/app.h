@@ -1,6 +1,7 @@
 // app.h -- program entry and exit: the application stub, End and RuntimeError.
 #pragma once
 
+#include <mutex>
 #include <string>
 
 // The C entry's work: handles the signals that end the game and ignores SIGPIPE (signals.h), makes
@@ -13,3 +14,8 @@ int RunApplication(int argc, char** argv, int (*gamemain)());
 
 // Writes message to standard error exactly as given (no line end added) and exits with status 255.
 [[noreturn]] void RuntimeError(const std::string& message);
+
+// Held while standard error is silenced (the SDL backend silences drivers that fail noisily,
+// some on the audio thread) and by RuntimeError while it writes, so that its one line is never
+// lost to the silence.
+std::mutex& StderrLock();

@@ -1,6 +1,8 @@
 // backend.cpp -- the installed backend, and the null backend that serves until one is installed.
 #include "platform/backend.h"
 
+#include "platform/sound.h"
+
 #include <chrono>
 #include <thread>
 
@@ -33,6 +35,8 @@ std::unique_ptr<Backend>& Installed() {
 }  // namespace
 
 void InstallBackend(std::unique_ptr<Backend> backend) {
+  // The sound output's device belongs to the backend that opened it.
+  StopSoundOutput();
   Installed() = backend ? std::move(backend) : std::make_unique<NullBackend>();
 }
 

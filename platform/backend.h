@@ -71,7 +71,8 @@ class Backend {
   virtual void Sleep(int ms) = 0;
 
   // Starts pulling audio from source at 44100 Hz, 16-bit stereo. False when no device opens;
-  // the sound layer then plays into silence.
+  // the sound layer then plays into silence. Called on a thread of the sound layer's own, which
+  // has ended before any other call of the backend's audio or its destruction.
   virtual bool OpenAudio(AudioSource* source) = 0;
   virtual void CloseAudio() = 0;
 };

@@ -7,6 +7,7 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/signals.h"
+#include "platform/sound.h"
 
 namespace {
 
@@ -69,6 +70,8 @@ bool Graphics(int width, int height, int depth, int hz, int flags) {
   display.draw_r = display.draw_g = display.draw_b = 255;
   display.cls_r = display.cls_g = display.cls_b = 0;
   CurrentBackend().SetPointerVisible(!display.pointer_hidden);
+  // The audio device answers on a thread of its own while the game goes on.
+  StartSoundOutput();
   return true;
 }
 

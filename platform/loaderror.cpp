@@ -3,7 +3,7 @@
 
 namespace {
 
-std::string load_error;
+thread_local std::string load_error;
 
 }  // namespace
 

@@ -1,21 +1,46 @@
 // sound.cpp -- sounds loaded whole, channels, play requests and the sound output's start.
 #include "platform/sound.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
 #include "platform/backend.h"
 #include "platform/bank.h"
 #include "platform/loaderror.h"
 #include "platform/mixer.h"
 #include "platform/resample.h"
+#include "platform/signals.h"
 #include "platform/sounddecode.h"
 #include "platform/soundwatch.h"
 
 namespace {
 
-// The sound output: not started until the first load; then the backend's device pulls from the
-// mixer, or nothing does (silence) and requests go no further than the sound watcher.
-bool started = false;
-bool device = false;
+// The sound output: off until started; then opening (the device is asked on a thread of its own,
+// and requests already go to the mixer, which keeps the last play per channel until the first
+// pull); then on the device, or silent (requests go no further than the sound watcher).
+enum class Output { Off, Opening, Device, Silent };
+std::atomic<Output> output{Output::Off};
+std::thread opening;
+bool mixer_cleared = false;  // under silence, once what was asked while opening is dropped
 uint64_t last_channel = 0;
+
+// Waits for the device's answer. Main thread only, like every caller of the sound output.
+void Answered() {
+  if (opening.joinable()) opening.join();
+}
+
+// True when requests go to the mixer: it is pulled, or will be once the device answers.
+bool Heard() {
+  const Output now = output.load(std::memory_order_acquire);
+  if (now == Output::Silent && !mixer_cleared) {
+    Answered();
+    SoundMixer().Clear();  // nothing pulls under silence
+    mixer_cleared = true;
+  }
+  return now == Output::Opening || now == Output::Device;
+}
 
 std::shared_ptr<TSound> MakeSound(DecodedSound&& decoded, int flags) {
   auto sound = std::make_shared<TSound>();
@@ -25,27 +50,8 @@ std::shared_ptr<TSound> MakeSound(DecodedSound&& decoded, int flags) {
   return sound;
 }
 
-}  // namespace
-
-void StartSoundOutput() {
-  if (started) return;
-  started = true;
-  device = CurrentBackend().OpenAudio(&SoundMixer());
-}
-
-void StopSoundOutput() {
-  if (device) CurrentBackend().CloseAudio();
-  SoundMixer().Clear();
-  started = false;
-  device = false;
-}
-
-bool SoundDevice() {
-  return device;
-}
-
-std::shared_ptr<TSound> LoadSound(const std::string& path, int flags) {
-  StartSoundOutput();
+// LoadSound's work, on any thread.
+std::shared_ptr<TSound> Load(const std::string& path, int flags) {
   std::shared_ptr<TBank> bank = LoadBank(path, MAXSOUNDBYTES);
   if (!bank) return nullptr;
   const uint8_t* bytes = bank->Data();
@@ -59,6 +65,42 @@ std::shared_ptr<TSound> LoadSound(const std::string& path, int flags) {
   return MakeSound(std::move(decoded), flags);
 }
 
+}  // namespace
+
+void StartSoundOutput() {
+  if (output.load(std::memory_order_acquire) != Output::Off) return;
+  static bool joins_at_exit = false;
+  if (!joins_at_exit) {
+    // Before the backend's own exit handler closes the device, the opening must have ended.
+    joins_at_exit = true;
+    std::atexit(Answered);
+  }
+  output.store(Output::Opening, std::memory_order_release);
+  mixer_cleared = false;
+  Backend& backend = CurrentBackend();
+  opening = std::thread([&backend] {
+    const bool device = backend.OpenAudio(&SoundMixer());
+    output.store(device ? Output::Device : Output::Silent, std::memory_order_release);
+  });
+}
+
+void StopSoundOutput() {
+  Answered();
+  if (output.load(std::memory_order_acquire) == Output::Device) CurrentBackend().CloseAudio();
+  SoundMixer().Clear();
+  output.store(Output::Off, std::memory_order_release);
+}
+
+bool SoundDevice() {
+  Answered();
+  return output.load(std::memory_order_acquire) == Output::Device;
+}
+
+std::shared_ptr<TSound> LoadSound(const std::string& path, int flags) {
+  StartSoundOutput();
+  return Load(path, flags);
+}
+
 std::shared_ptr<TSound> CreateSound(const std::vector<int16_t>& samples, int channels, int rate,
                                     int flags) {
   DecodedSound decoded;
@@ -67,6 +109,32 @@ std::shared_ptr<TSound> CreateSound(const std::vector<int16_t>& samples, int cha
   decoded.samples.resize(decoded.samples.size() -
                          decoded.samples.size() % size_t(decoded.channels));
   return MakeSound(std::move(decoded), flags);
+}
+
+SoundBatch::SoundBatch(std::vector<SoundFile> files) : files_(std::move(files)) {
+  StartSoundOutput();
+  // Each worker takes the next file until none is left.
+  auto work = [this] {
+    for (size_t i = next_++; i < files_.size(); i = next_++) {
+      SoundFile& file = files_[i];
+      file.sound = Load(file.path, file.flags);
+      file.why = file.sound ? "" : LoadError();
+    }
+  };
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  for (size_t n = 0; n < std::min(cores, files_.size()); n++) workers_.emplace_back(work);
+}
+
+SoundBatch::~SoundBatch() {
+  Finish();
+}
+
+std::vector<SoundFile>& SoundBatch::Finish() {
+  for (std::thread& worker : workers_) worker.join();
+  workers_.clear();
+  // Loads that gave up for an exit signal end the game here, not with their "interrupted".
+  TakeSignal();
+  return files_;
 }
 
 std::shared_ptr<TChannel> AllocChannel() {
@@ -78,13 +146,13 @@ std::shared_ptr<TChannel> AllocChannel() {
 void SetChannelVolume(const std::shared_ptr<TChannel>& channel, float volume) {
   if (!channel) return;
   channel->volume = volume;
-  if (device) SoundMixer().SetVolume(channel->id, volume);
+  if (Heard()) SoundMixer().SetVolume(channel->id, volume);
 }
 
 std::shared_ptr<TChannel> PlaySound(const std::shared_ptr<TSound>& sound,
                                     const std::shared_ptr<TChannel>& channel) {
   std::shared_ptr<TChannel> target = channel ? channel : AllocChannel();
   TellSoundWatcher(sound.get(), target.get());
-  if (device) SoundMixer().Play(target->id, sound, target->volume);
+  if (Heard()) SoundMixer().Play(target->id, sound, target->volume);
   return target;
 }

@@ -10,6 +10,7 @@
 #include "platform/image.h"
 #include "platform/input.h"
 #include "platform/loaderror.h"
+#include "platform/pictureload.h"
 #include "platform/system.h"
 
 namespace {
@@ -33,6 +34,14 @@ std::shared_ptr<TImage> loadpicture(const std::string& path) {
   return picture;
 }
 
+// The picture a background load gave; a fault shows only now.
+std::shared_ptr<TImage> takepicture(PictureLoad& load) {
+  std::string why;
+  std::shared_ptr<TImage> picture = load.Take(why);
+  if (!picture) RuntimeError(load.Path() + ": " + why + "\n");
+  return picture;
+}
+
 void showpicture(const std::shared_ptr<TImage>& picture) {
   Cls();
   DrawImage(picture, 0.0f, 0.0f, 0);
@@ -42,14 +51,18 @@ void showpicture(const std::shared_ptr<TImage>& picture) {
 }  // namespace
 
 void showintros() {
+  // Both pictures decode while the display opens and the first one shows; each is taken, and a
+  // fault in it reported, where it is first needed.
+  PictureLoad first("Graphics/intro.png", AUTOIMAGEFLAGS);
+  PictureLoad second("Graphics/intro2.png", AUTOIMAGEFLAGS);
   openpicturedisplay();
   HideMouse();
   {
-    std::shared_ptr<TImage> intro = loadpicture("Graphics/intro.png");
+    std::shared_ptr<TImage> intro = takepicture(first);
     // No input is read here: presses wait in the queue for the second intro's first test.
     for (int i = 0; i < INTROFRAMES; i++) showpicture(intro);
   }
-  std::shared_ptr<TImage> intro2 = loadpicture("Graphics/intro2.png");
+  std::shared_ptr<TImage> intro2 = takepicture(second);
   do {
     showpicture(intro2);
   } while (KeyHit(KEY_SPACE) == 0);

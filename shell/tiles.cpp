@@ -2,17 +2,35 @@
 #include "shell/tiles.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include "level/assets.h"
 #include "platform/app.h"
 #include "platform/image.h"
-#include "platform/loaderror.h"
+#include "platform/pictureload.h"
 #include "platform/texture.h"
 
+namespace {
+
+constexpr const char* SHEET = "graphics/tileset2.png";
+
+// The sheet, decoding since starttiles; taken by loadtiles.
+std::unique_ptr<PictureLoad> sheet;
+
+}  // namespace
+
+void starttiles() {
+  if (!sheet)
+    sheet = std::make_unique<PictureLoad>(SHEET, CELLSIZE, CELLSIZE, 0, TILECOUNT, MASKEDIMAGE);
+}
+
 void loadtiles() {
-  const char* path = "graphics/tileset2.png";
-  tiles = LoadAnimImage(path, CELLSIZE, CELLSIZE, 0, TILECOUNT, MASKEDIMAGE);
-  if (!tiles) RuntimeError(std::string(path) + ": " + LoadError() + "\n");
+  starttiles();
+  std::unique_ptr<PictureLoad> loading = std::move(sheet);
+  std::string why;
+  tiles = loading->Take(why);
+  if (!tiles) RuntimeError(std::string(SHEET) + ": " + why + "\n");
   std::fill(tiles_tex, tiles_tex + TILECOUNT, 0);
   for (int n = 0; n < TILECOUNT; n++) tiles_tex[n] = GLTexFromPixmap(tiles->pixmaps[n], 0);
 }

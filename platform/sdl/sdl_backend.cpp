@@ -216,6 +216,9 @@ void SdlBackend::Sleep(int ms) {
 bool SdlBackend::OpenAudio(AudioSource* source) {
   CloseAudio();
   audio_ = SdlOpenAudio(source);
+  // The sound layer's thread that asks ends here; SDL keeps data of its own for each thread that
+  // calls it (its error text), which only this lets go.
+  SDL_TLSCleanup();
   return audio_;
 }
 

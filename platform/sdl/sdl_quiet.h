@@ -6,9 +6,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <mutex>
+
+#include "platform/app.h"
+
 class QuietStderr {
  public:
-  QuietStderr() {
+  QuietStderr() : hold_(StderrLock()) {
     saved_ = dup(STDERR_FILENO);
     int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
@@ -23,5 +27,6 @@ class QuietStderr {
   QuietStderr& operator=(const QuietStderr&) = delete;
 
  private:
+  std::lock_guard<std::mutex> hold_;
   int saved_ = -1;
 };

@@ -1,11 +1,14 @@
 // e2e_probe.cpp -- what the end-to-end scripts need measured or made: pixels and mean colours
 // of screenshots (xwd files) and pictures (PNG), whether a screenshot shows a picture drawn at
-// the screen's top-left corner, flat map files, and the close request a window manager sends.
+// the screen's top-left corner or a line of debug text, flat map files, and the close request a
+// window manager sends.
 //
 //   e2e_probe pixel FILE X Y            prints "R G B"
 //   e2e_probe mean FILE X Y W H         prints the region's mean "R G B"
 //   e2e_probe shows SHOT PICTURE        exit 0 when the screenshot shows the picture
 //   e2e_probe near FILE X Y R G B TOL   exit 0 when the pixel is within TOL of (R, G, B)
+//   e2e_probe text FILE X Y R G B TEXT  exit 0 when every pixel of TEXT's glyphs, drawn with the
+//                                       debug text's font from (X, Y), is within 24 of (R, G, B)
 //   e2e_probe flatmap FILE W H TILE     writes a map file of W x H cells of floor tile TILE
 //   e2e_probe wavheader FILE CH RATE N  writes the header of a 16-bit WAV whose data chunk
 //                                       claims N bytes (the data is left to the caller)
@@ -30,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/glyphs.h"
 #include "platform/image.h"
 #include "platform/png.h"
 
@@ -205,6 +209,26 @@ int main(int argc, char** argv) {
       if (std::abs(int(c[i]) - Int(argv[5 + i])) > tol) return 1;
     return 0;
   }
+  if (command == "text" && argc == 9) {
+    Picture p = Read(argv[2]);
+    const int x = Int(argv[3]), y = Int(argv[4]);
+    const std::string text = argv[8];
+    Inside(p, x, y, "text");
+    Inside(p, x + int(text.size()) * GLYPHWIDTH - 1, y + GLYPHHEIGHT - 1, "text");
+    for (size_t i = 0; i < text.size(); i++) {
+      const unsigned char c = static_cast<unsigned char>(text[i]);
+      if (c < FIRSTGLYPH || c > LASTGLYPH) Fail("no glyph for a character of the text");
+      for (int row = 0; row < GLYPHHEIGHT; row++) {
+        for (int column = 0; column < GLYPHWIDTH; column++) {
+          if (!(GLYPHS[c - FIRSTGLYPH][GLYPHHEIGHT - 1 - row] & (0x80 >> column))) continue;
+          const uint8_t* got = p.At(x + int(i) * GLYPHWIDTH + column, y + row);
+          for (int k = 0; k < 3; k++)
+            if (std::abs(int(got[k]) - Int(argv[5 + k])) > 24) return 1;
+        }
+      }
+    }
+    return 0;
+  }
   if (command == "mean" && argc == 7) {
     Picture p = Read(argv[2]);
     int x = Int(argv[3]), y = Int(argv[4]), w = Int(argv[5]), h = Int(argv[6]);
@@ -278,6 +302,6 @@ int main(int argc, char** argv) {
     return CloseWindows(argv[2]) > 0 ? 0 : 1;
   }
   std::fprintf(stderr,
-               "usage: e2e_probe pixel|near|mean|shows|flatmap|wavheader|spawn|close ...\n");
+               "usage: e2e_probe pixel|near|text|mean|shows|flatmap|wavheader|spawn|close ...\n");
   return 2;
 }

@@ -70,13 +70,14 @@ start_x() {
   fail "Xvfb gave no display"
 }
 
-# Starts the game of a folder (default the built one), its output in $WORK/out and $WORK/err.
+# Starts the game of a folder (default the built one), its output in $WORK/out and $WORK/err;
+# a second argument names another executable of that folder to start in the game's place.
 start_game() {
-  local dir=${1:-$GAME_DIR}
+  local dir=${1:-$GAME_DIR} exe=${2:-tiltball}
   (
     cd "$WORK" || exit 1
     exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
-      "$dir/tiltball" >"$WORK/out" 2>"$WORK/err"
+      "$dir/$exe" >"$WORK/out" 2>"$WORK/err"
   ) &
   GAME_PID=$!
 }
@@ -102,6 +103,11 @@ shows() {
 # Whether the last screenshot's pixel (x, y) is within tol of (r, g, b).
 near() {
   "$PROBE" near "$WORK/shot.xwd" "$@"
+}
+
+# Whether the last screenshot shows a line of debug text: x y r g b text.
+text_at() {
+  "$PROBE" text "$WORK/shot.xwd" "$@"
 }
 
 # The last screenshot's mean colour over a region: "r g b".

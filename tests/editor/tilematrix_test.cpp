@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "tests/editor/autotile_fixture.h"
@@ -151,6 +152,71 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return std::string("joined_") + (*info.param.joined ? info.param.joined : "none");
     });
+
+// What each filled entry asks of a cell's neighbours: those that must be joined, and those that
+// may be either; every other neighbour must not be joined.
+struct EntryRule {
+  int k;
+  const char* joined;
+  const char* either;
+};
+
+const EntryRule kRules[] = {
+    {0, "abcdefgh", ""},  {1, "abcdefgh", ""},  {2, "defgh", "ac"},  {3, "defgh", "ac"},
+    {4, "abdfg", "ch"},   {5, "abdfg", "ch"},   {6, "abdefgh", ""},  {7, "abcdefg", ""},
+    {8, "dfg", "ach"},    {9, "abd", "cfh"},    {10, "de", "acfh"},  {11, "de", "acfh"},
+    {12, "d", "acfh"},    {13, "b", "acfh"},    {14, "bdefgh", ""},  {15, "abdefg", ""},
+    {16, "abcdefgh", ""}, {17, "abcdefgh", ""}, {18, "bcegh", "af"}, {19, "bcegh", "af"},
+    {20, "abcde", "fh"},  {21, "abcde", "fh"},  {22, "bcdefgh", ""}, {23, "abcdegh", ""},
+    {24, "egh", "acf"},   {25, "bce", "afh"},   {26, "bg", "acfh"},  {27, "bg", "acfh"},
+    {28, "g", "acfh"},    {29, "e", "acfh"},    {30, "bcdegh", ""},  {31, "abcdeg", ""},
+    {32, "", "acfh"},     {33, "", "acfh"},     {34, "bde", "fh"},   {35, "beg", "af"},
+    {36, "dg", "ach"},    {37, "bd", "cfh"},    {38, "defg", "ac"},  {39, "abdg", "ch"},
+    {40, "degh", "ac"},   {41, "bdfg", "ch"},   {48, "bdeg", ""},    {49, "bdeg", ""},
+    {50, "bdg", "ch"},    {51, "deg", "ac"},    {52, "eg", "acf"},   {53, "be", "afh"},
+    {54, "begh", "af"},   {55, "bcde", "fh"},   {56, "bceg", "af"},  {57, "abde", "fh"},
+};
+
+bool Fits(const EntryRule& rule, int joined) {
+  return (joined & ~Neighbours(rule.either)) == Neighbours(rule.joined);
+}
+
+// The rules' choice for a neighbourhood: the highest entry that fits it, or none.
+const EntryRule* Chosen(int joined) {
+  const EntryRule* chosen = nullptr;
+  for (const EntryRule& rule : kRules)
+    if (Fits(rule, joined)) chosen = &rule;
+  return chosen;
+}
+
+// For every filled entry, two neighbourhoods it fits: its open neighbours all not joined, and all
+// joined. Each is decided by that entry or, where a higher entry asks the very same, by the
+// highest of those; evaluate gives the cell the deciding entry's value.
+TEST_F(AutotileTest, EveryEntryDecidesTheNeighbourhoodsItDescribes) {
+  std::set<int> decided;
+  for (const EntryRule& rule : kRules) {
+    for (bool open : {false, true}) {
+      const int joined = Neighbours(rule.joined) | (open ? Neighbours(rule.either) : 0);
+      SCOPED_TRACE(testing::Message() << "entry " << rule.k << ", open neighbours "
+                                      << (open ? "joined" : "not joined"));
+      const EntryRule* chosen = Chosen(joined);
+      ASSERT_NE(chosen, nullptr);
+      ASSERT_GE(chosen->k, rule.k);
+      ASSERT_EQ(std::string(chosen->joined), rule.joined);
+      ASSERT_EQ(std::string(chosen->either), rule.either);
+      decided.insert(chosen->k);
+      for (int s = 0; s < autotiles; s++) {
+        current_autotile = s;
+        Neighbourhood(joined, s);
+        evaluate(kX, kZ);
+        EXPECT_EQ(map[kX][kZ], 64 * s + chosen->k + 1) << "set " << s;
+      }
+    }
+  }
+  // The lower entries of each group asking the same never decide.
+  EXPECT_EQ(decided.size(), 41u);
+  for (int k : {0, 1, 2, 4, 10, 16, 18, 20, 26, 32, 48}) EXPECT_EQ(decided.count(k), 0u) << k;
+}
 
 // With every cell of the grid in the set, the only neighbours not joined are those outside.
 TEST_F(AutotileTest, BordersCountAsNotJoined) {

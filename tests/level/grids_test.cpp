@@ -65,6 +65,24 @@ TEST_F(Grids, SettersTakeTheValueFirstAndStoreItsLowBits) {
   EXPECT_EQ(mapat(320, 320), 65535);
 }
 
+// map keeps 16 bits of the value and state 8, whatever the bits above them.
+TEST_F(Grids, SettersKeepTheLowBitsOfTheirGridsWidth) {
+  const struct {
+    int value, map, state;
+  } cases[] = {
+      {300, 300, 44},   {0x12345, 0x2345, 0x45}, {65535, 65535, 255}, {65536, 0, 0},
+      {-1, 65535, 255}, {-300, 65236, 212},      {INT32_MIN, 0, 0},   {0x1FE, 0x1FE, 0xFE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    setmapat(c.value, 640, 128);
+    setstateat(c.value, 640, 128);
+    EXPECT_EQ(map[10][2], c.map);
+    EXPECT_EQ(mapat(640, 128), c.map);
+    EXPECT_EQ(stateat(640, 128), c.state);
+  }
+}
+
 TEST_F(Grids, OutsideTheGridReadsZeroAndWritesNothing) {
   // Fill every cell so that a stray write or a wrapped index would show.
   for (int x = 0; x < GRIDWIDTH; x++) {

@@ -158,6 +158,53 @@ TEST_F(FloorBounce, ChangingTileTurnsOnlyUnderTheCentre) {
   EXPECT_EQ(map[3][2], CHANGEDTILE);
 }
 
+// Only the centre's tile turns: a changing tile under any one of the four outer points stays as
+// it is, whether or not the centre's turns.
+TEST_F(FloorBounce, NoOuterPointsChangingTileTurns) {
+  const struct {
+    const char* point;
+    float x, z;  // the centre in cell (3, 1), the point in the cell beside
+    int px, pz;
+  } points[] = {
+      {"x - 12", 200.0f, 96.0f, 2, 1},
+      {"x + 12", 250.0f, 96.0f, 4, 1},
+      {"z - 12", 220.0f, 70.0f, 3, 0},
+      {"z + 12", 220.0f, 120.0f, 3, 2},
+  };
+  for (const auto& p : points) {
+    for (int centre : {1, CHANGETILE}) {
+      SCOPED_TRACE(testing::Message() << p.point << ", centre " << centre);
+      floor(1);
+      cell(3, 1, centre);
+      cell(p.px, p.pz, CHANGETILE);
+      land(p.x, p.z);
+      floorbounce();
+      EXPECT_EQ(map[3][1], centre == CHANGETILE ? CHANGEDTILE : 1);
+      EXPECT_EQ(map[p.px][p.pz], CHANGETILE);
+    }
+  }
+}
+
+// Truncated toward zero, a point up to 63.9 units before column 0 or row 0 lies in it.
+TEST_F(FloorBounce, PointsJustBeforeColumnOrRowZeroLieInThem) {
+  const Window cases[] = {
+      {220.0f, -51.5f, true},   // the point z - 12 at -63.5
+      {220.0f, -52.5f, false},  // at -64.5: row -1, no tile
+      {-51.5f, 160.0f, true},   // the point x - 12 at -63.5
+      {-52.5f, 160.0f, false},
+  };
+  for (const Window& c : cases) {
+    SCOPED_TRACE(testing::Message() << "x " << c.x << " z " << c.z);
+    floor(1);
+    const int cx = c.x < 0 ? 0 : 3, cz = c.z < 0 ? 0 : 2;
+    cell(cx, cz, CRUMBLETILE);
+    state[cx][cz] = UNTOUCHED;
+    land(c.x, c.z);
+    floorbounce();
+    EXPECT_EQ(state[cx][cz], c.crumbles ? TOUCHED : UNTOUCHED);
+  }
+}
+
 // Points outside the grid find no tile; a point less than 64 before row 0 still lies in row 0.
 TEST_F(FloorBounce, PointsBeyondTheGridFindNoTile) {
   cell(3, 0, CRUMBLETILE);

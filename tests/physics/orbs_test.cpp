@@ -45,6 +45,10 @@ TEST_F(Orbs, OrbIsTakenOnlyWithAllFourPointsOnIt) {
       // Row 0 reaches 64 units past the grid's edge; beyond that the point finds no tile.
       {3, 0, 220.0f, 2.0f, true},
       {3, 0, 220.0f, -62.0f, false},
+      // Truncated toward zero, -63.5 lies in row 0 or column 0 as well.
+      {3, 0, 220.0f, -59.5f, true},
+      {0, 1, -59.5f, 96.0f, true},
+      {0, 1, -60.5f, 96.0f, false},
   };
   for (const Spot& c : cases) {
     SCOPED_TRACE(testing::Message() << "x " << c.x << " z " << c.z);
@@ -63,6 +67,34 @@ TEST_F(Orbs, OrbIsTakenOnlyWithAllFourPointsOnIt) {
       EXPECT_EQ(sounds[0].slot, 7);
       EXPECT_EQ(sounds[0].channel, bonusc.get());
     }
+  }
+}
+
+// Where the orb's neighbour across an edge is an orb too, a point 4 units across that edge lies
+// on it; the pickup still marks only the centre's cell.
+TEST_F(Orbs, OnlyTheCentresCellIsMarked) {
+  const struct {
+    const char* point;
+    float x, z;  // the centre in cell (3, 1), the point in the cell beside
+    int px, pz;
+  } points[] = {
+      {"x - 4", 194.0f, 96.0f, 2, 1},
+      {"x + 4", 253.0f, 96.0f, 4, 1},
+      {"z - 4", 220.0f, 66.0f, 3, 0},
+      {"z + 4", 220.0f, 125.0f, 3, 2},
+  };
+  for (const auto& p : points) {
+    SCOPED_TRACE(p.point);
+    resetlevel();
+    floor(1);
+    cell(3, 1, ORBTILE);
+    cell(p.px, p.pz, ORBTILE);
+    ballx = p.x;
+    ballz = p.z;
+    pickorbs();
+    EXPECT_EQ(orbs, 1);
+    EXPECT_EQ(state[3][1], TOUCHED);
+    EXPECT_EQ(state[p.px][p.pz], UNTOUCHED);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "physics/physics.h"
 #include "platform/input.h"
 #include "tests/physics/ballrig.h"
+#include "tests/support/ballmodel.h"
 
 namespace {
 
@@ -58,6 +59,28 @@ TEST_F(Play, BallAtRestBouncesInPlace) {
   for (size_t i = 2; i < sounds.size(); i++)
     EXPECT_LE(sounds[i].frame - sounds[i - 1].frame, sounds[i - 1].frame - sounds[i - 2].frame);
   EXPECT_GT(lowest, FLOORY - 8.0f);
+}
+
+// Right and Down held from the start over open floor: in every frame the ball stands where the
+// rules put it, and it bounces, with its kicks, in the frames they say.
+TEST_F(Play, HeldArrowsKickAtEachBounceAndPushBetween) {
+  backend->KeyPress(0, KEY_RIGHT);
+  backend->KeyPress(0, KEY_DOWN);
+  OpenFloorBall model;
+  int bounces = 0;
+  for (int n = 0; n < 120; n++) {
+    SCOPED_TRACE(testing::Message() << "frame " << n);
+    const size_t before = heard(FXBOUNCE).size();
+    frame();
+    model.frame(Steer{1, 1});
+    bounces += model.bounced;
+    ASSERT_NEAR(ballx, model.x, MODELTOLERANCE);
+    ASSERT_NEAR(bally, model.y, MODELTOLERANCE);
+    ASSERT_NEAR(ballz, model.z, MODELTOLERANCE);
+    ASSERT_EQ(heard(FXBOUNCE).size() - before, model.bounced ? 1u : 0u);
+  }
+  EXPECT_EQ(bounces, 3);
+  EXPECT_EQ(printed(), "");
 }
 
 TEST_F(Play, OneFrameMovesTheBallByThirteenTenthsOfItsVelocity) {

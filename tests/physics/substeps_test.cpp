@@ -12,11 +12,29 @@
 
 namespace {
 
+// A ball moving near one wall cell.
+struct Reach {
+  const char* what;
+  int wx, wz;  // the one wall cell
+  float x, z, xv, zv;
+  const char* line;  // the one response, or nothing
+};
+
 class SubSteps : public BallRig {
  protected:
   void SetUp() override {
     BallRig::SetUp();
     floor(1);
+  }
+  // A fresh attempt on open floor with the case's one wall cell and the ball as it says.
+  void place(const Reach& c) {
+    resetlevel();
+    floor(1);
+    cell(c.wx, c.wz, 1, 2);
+    ballx = c.x;
+    ballz = c.z;
+    ballxv = c.xv;
+    ballzv = c.zv;
   }
   // Runs the sub-steps of one frame and gives what they printed.
   std::string run() {
@@ -138,6 +156,57 @@ TEST_F(SubSteps, WallsOnBothSidesAnswerByTurns) {
   EXPECT_EQ(out, expected);
   EXPECT_LT(std::fabs(ballxv), 1e-20f);
   EXPECT_NE(ballxv, 0.0f);
+}
+
+// Every test has two probes, 16 ahead of the centre and 4 to either side of it. Each probe meets
+// a wall cell that only it reaches, with the ball 4 units across from the cell's side, and misses
+// the same cell 4.5 units across.
+TEST_F(SubSteps, EachOfTheEightProbesMeetsTheWallOnlyItReaches) {
+  const Reach cases[] = {
+      {"left, z - 4", 2, 1, 200.0f, 131.9f, -0.001f, 0.0f, "Collided LEFT"},
+      {"left, z - 4, too far", 2, 1, 200.0f, 132.5f, -0.001f, 0.0f, nullptr},
+      {"left, z + 4", 2, 2, 200.0f, 124.0f, -0.001f, 0.0f, "Collided LEFT"},
+      {"left, z + 4, too far", 2, 2, 200.0f, 123.5f, -0.001f, 0.0f, nullptr},
+      {"right, z - 4", 4, 1, 240.0f, 131.9f, 0.001f, 0.0f, "Collided RIGHT"},
+      {"right, z - 4, too far", 4, 1, 240.0f, 132.5f, 0.001f, 0.0f, nullptr},
+      {"right, z + 4", 4, 2, 240.0f, 124.0f, 0.001f, 0.0f, "Collided RIGHT"},
+      {"right, z + 4, too far", 4, 2, 240.0f, 123.5f, 0.001f, 0.0f, nullptr},
+      {"up, x - 4", 2, 0, 195.9f, 70.0f, 0.0f, -0.001f, "Collided UP"},
+      {"up, x - 4, too far", 2, 0, 196.5f, 70.0f, 0.0f, -0.001f, nullptr},
+      {"up, x + 4", 3, 0, 188.0f, 70.0f, 0.0f, -0.001f, "Collided UP"},
+      {"up, x + 4, too far", 3, 0, 187.5f, 70.0f, 0.0f, -0.001f, nullptr},
+      {"down, x - 4", 2, 2, 195.9f, 120.0f, 0.0f, 0.001f, "Collided DOWN"},
+      {"down, x - 4, too far", 2, 2, 196.5f, 120.0f, 0.0f, 0.001f, nullptr},
+      {"down, x + 4", 3, 2, 188.0f, 120.0f, 0.0f, 0.001f, "Collided DOWN"},
+      {"down, x + 4, too far", 3, 2, 187.5f, 120.0f, 0.0f, 0.001f, nullptr},
+  };
+  for (const Reach& c : cases) {
+    SCOPED_TRACE(c.what);
+    place(c);
+    EXPECT_EQ(run(), c.line ? std::string(c.line) + "\r\n" : "");
+  }
+}
+
+// A probe less than 64 units before column 0 or row 0 lies in it: truncated toward zero, -63.5
+// is -63, in cell 0.
+TEST_F(SubSteps, ProbesJustBeforeColumnOrRowZeroLieInThem) {
+  const Reach cases[] = {
+      {"left probe at x -63.5", 0, 2, -47.5f, 126.0f, -0.001f, -0.001f, "Collided LEFT"},
+      {"left probe at x -64.5", 0, 2, -48.5f, 126.0f, -0.001f, -0.001f, nullptr},
+      {"up probe at z -63.5", 3, 0, 200.0f, -47.5f, -0.001f, -0.001f, "Collided UP"},
+      {"up probe at z -64.5", 3, 0, 200.0f, -48.5f, -0.001f, -0.001f, nullptr},
+  };
+  for (const Reach& c : cases) {
+    SCOPED_TRACE(c.what);
+    place(c);
+    // The ball stands in the wall's own column or row, so the wall answers on both sides by turns
+    // once the first response has turned the velocity.
+    const std::string out = run();
+    if (c.line)
+      EXPECT_EQ(out.substr(0, out.find('\n') + 1), std::string(c.line) + "\r\n");
+    else
+      EXPECT_EQ(out, "");
+  }
 }
 
 // Probes outside the grid find no wall, though the grid's edge cells are walls.

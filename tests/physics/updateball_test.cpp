@@ -92,6 +92,39 @@ TEST_F(UpdateBall, EachKeyPushesThenFrictionAndGravityFollow) {
   EXPECT_EQ(ballyv, y);
 }
 
+// Each key pushes wherever the ball is: on the floor, high above it, falling through it.
+TEST_F(UpdateBall, PushesActAtAnyHeightAndWhileFalling) {
+  const struct {
+    float y;
+    int falling;
+  } places[] = {{10.0f, 0}, {300.0f, 0}, {40.0f, 1}, {-200.0f, 1}};
+  const struct {
+    int key;
+    float xv, zv;
+  } pushes[] = {
+      {KEY_LEFT, -0.001f * 0.99f, 0.0f},
+      {KEY_RIGHT, 0.001f * 0.99f, 0.0f},
+      {KEY_UP, 0.0f, -0.001f * 0.99f},
+      {KEY_DOWN, 0.0f, 0.001f * 0.99f},
+  };
+  for (const auto& place : places) {
+    for (const auto& push : pushes) {
+      SCOPED_TRACE(testing::Message()
+                   << "y " << place.y << " falling " << place.falling << " key " << push.key);
+      resetlevel();
+      bally = place.y;
+      falling = place.falling;
+      backend->KeyPress(0, push.key);
+      updateball();
+      backend->KeyRelease(0, push.key);  // up again at the next query
+      EXPECT_EQ(ballxv, push.xv);
+      EXPECT_EQ(ballzv, push.zv);
+      EXPECT_EQ(falling, place.falling);
+      EXPECT_TRUE(heard().empty());
+    }
+  }
+}
+
 // The push comes before the friction, so a held key settles at 0.099, not 0.1.
 TEST_F(UpdateBall, HeldRightSettlesJustBelowAPointOne) {
   backend->KeyPress(0, KEY_RIGHT);

@@ -18,6 +18,7 @@
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/loaderror.h"
+#include "platform/pictureload.h"
 #include "platform/signals.h"
 #include "platform/sound.h"
 #include "platform/sounddecode.h"
@@ -143,6 +144,29 @@ TEST_F(Exit, AnotherThreadsLoadGivesUpAndTheWaitingMainThreadEnds) {
                 return 0;
               }),
               testing::ExitedWithCode(128 + SIGTERM), "^interrupted\ndisplay closed\n$");
+}
+
+TEST_F(Exit, ASignalWhileTheMainThreadWaitsForBackgroundLoadsEndsTheGame) {
+  // The workers give up within milliseconds; the wait takes the signal, not their reasons.
+  EXPECT_EXIT(RunGame([]() -> int {
+                OpenDisplay();
+                SoundBatch batch({SoundFile{long_sound, 0, nullptr, ""}});
+                SignalWhenLoading(SIGTERM);
+                batch.Finish();
+                ClosingBackend::Say("finished");
+                return 0;
+              }),
+              testing::ExitedWithCode(128 + SIGTERM), "^display closed\n$");
+  EXPECT_EXIT(RunGame([]() -> int {
+                OpenDisplay();
+                raise(SIGHUP);
+                PictureLoad load(long_sound, 0);
+                std::string why;
+                load.Take(why);
+                ClosingBackend::Say(why.c_str());
+                return 0;
+              }),
+              testing::ExitedWithCode(128 + SIGHUP), "^display closed\n$");
 }
 
 TEST_F(Exit, ASecondSignalEndsTheProcessAtOnce) {

@@ -2,8 +2,11 @@
 // or, when none opens, in silence under which every sound call still succeeds.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/mixer.h"
 #include "platform/sound.h"
@@ -60,6 +63,107 @@ TEST(SoundOutput, WithoutADeviceEverySoundCallSucceedsInSilence) {
   SoundMixer().Mix(out.data(), 32);
   EXPECT_EQ(out, std::vector<int16_t>(64, 0));
   EXPECT_EQ(SoundMixer().Voices(), 0);
+  StopSoundOutput();
+}
+
+// A headless backend whose audio device answers only when the test lets it.
+class SlowAudioBackend : public HeadlessBackend {
+ public:
+  bool OpenAudio(AudioSource* source) override {
+    std::unique_lock<std::mutex> hold(lock);
+    asked = true;
+    changed.notify_all();
+    changed.wait(hold, [this] { return answer; });
+    return HeadlessBackend::OpenAudio(source);
+  }
+  void Answer(bool device) {
+    std::lock_guard<std::mutex> hold(lock);
+    audio_device = device;
+    answer = true;
+    changed.notify_all();
+  }
+  void AwaitAsked() {
+    std::unique_lock<std::mutex> hold(lock);
+    changed.wait(hold, [this] { return asked; });
+  }
+
+ private:
+  std::mutex lock;
+  std::condition_variable changed;
+  bool asked = false;
+  bool answer = false;
+};
+
+SlowAudioBackend& InstallSlowAudio() {
+  auto backend = std::make_unique<SlowAudioBackend>();
+  SlowAudioBackend& ref = *backend;
+  InstallBackend(std::move(backend));
+  return ref;
+}
+
+TEST(SoundOutput, TheFirstDisplayStartsItWithoutWaitingForTheDevice) {
+  SlowAudioBackend& backend = InstallSlowAudio();
+  // The display opens and the game goes on while the device has not answered.
+  ASSERT_TRUE(Graphics(1024, 768, 32, 60));
+  backend.AwaitAsked();
+  auto sound = CreateSound({1000, 2000, 3000}, 1, 44100);
+  auto channel = AllocChannel();
+  SetChannelVolume(channel, 0.5f);
+  PlaySound(sound, channel);
+  EXPECT_EQ(backend.sounds.size(), 1u);
+
+  // Once it answers, what was asked meanwhile is heard from its start.
+  backend.Answer(true);
+  EXPECT_TRUE(SoundDevice());
+  EXPECT_EQ(backend.audio, &SoundMixer());
+  std::vector<int16_t> out(8, 1);
+  SoundMixer().Mix(out.data(), 4);
+  EXPECT_EQ(out, (std::vector<int16_t>{500, 500, 1000, 1000, 1500, 1500, 0, 0}));
+  EndGraphics();
+  StopSoundOutput();
+}
+
+TEST(SoundOutput, WhatWasAskedWhileTheDeviceWasOpeningGoesNowhereUnderSilence) {
+  SlowAudioBackend& backend = InstallSlowAudio();
+  StartSoundOutput();
+  backend.AwaitAsked();
+  PlaySound(CreateSound({9000, 9000}, 1, 44100), AllocChannel());
+  backend.Answer(false);
+  EXPECT_FALSE(SoundDevice());
+  PlaySound(CreateSound({9000}, 1, 44100));  // under silence: dropped, and the earlier one too
+  std::vector<int16_t> out(4, 1);
+  SoundMixer().Mix(out.data(), 2);
+  EXPECT_EQ(out, std::vector<int16_t>(4, 0));
+  EXPECT_EQ(SoundMixer().Voices(), 0);
+  StopSoundOutput();
+}
+
+TEST(SoundOutput, ABatchLoadsEveryFileAndKeepsTheirOrder) {
+  TempDir dir;
+  InstallHeadless();
+  std::vector<SoundFile> files(6);
+  for (size_t n = 0; n < files.size(); n++) {
+    files[n].path = "s" + std::to_string(n) + ".ogg";
+    if (n != 3)
+      WriteFile(files[n].path, EncodeOgg(Tone(int(100 * (n + 1)), 1, 44100, 441, 8000), 1, 44100));
+  }
+  files[5].flags = SOUND_LOOP;
+  SoundBatch batch(files);
+  std::vector<SoundFile>& done = batch.Finish();
+  ASSERT_EQ(done.size(), files.size());
+  for (size_t n = 0; n < done.size(); n++) {
+    SCOPED_TRACE(done[n].path);
+    EXPECT_EQ(done[n].path, files[n].path);
+    if (n == 3) {
+      EXPECT_EQ(done[n].sound, nullptr);
+      EXPECT_EQ(done[n].why, "file is missing");
+    } else {
+      ASSERT_TRUE(done[n].sound);
+      EXPECT_EQ(done[n].sound->Frames(), 100 * (n + 1));
+      EXPECT_EQ(done[n].sound->loop, n == 5);
+      EXPECT_EQ(done[n].why, "");
+    }
+  }
   StopSoundOutput();
 }
 

@@ -27,6 +27,7 @@ struct Quad {
   GLenum mode = 0;
   std::vector<std::array<float, 3>> at;  // corners in emitted order
   std::vector<std::array<float, 2>> uv;
+  std::array<int, 4> rgba = {-1, -1, -1, -1};  // the first corner's colour
   Corners corners() const { return {at[0][0], at[0][1], at[0][2], at[2][0], at[2][1], at[2][2]}; }
 };
 
@@ -36,15 +37,18 @@ struct Step {
   Quad quad;
 };
 
-inline std::vector<Step> Steps() {
+// The steps of the given calls, by default those recorded since the last reset.
+inline std::vector<Step> Steps(const std::vector<GLCall>& calls = recgl::Calls()) {
   std::vector<Step> steps;
   Quad q;
-  for (const GLCall& c : recgl::Calls()) {
+  for (const GLCall& c : calls) {
     if (c.name == "glBindTexture") {
       q = Quad{};
       q.cell = int(c.args[1]) - TEXTUREBASE;
     } else if (c.name == "glBegin") {
       q.mode = GLenum(c.args[0]);
+    } else if (c.name == "glColor4ubv" && q.rgba[0] < 0) {
+      q.rgba = {int(c.args[0]), int(c.args[1]), int(c.args[2]), int(c.args[3])};
     } else if (c.name == "glTexCoord2f") {
       q.uv.push_back({float(c.args[0]), float(c.args[1])});
     } else if (c.name == "glVertex3f") {
@@ -60,9 +64,9 @@ inline std::vector<Step> Steps() {
   return steps;
 }
 
-inline std::vector<Quad> Quads() {
+inline std::vector<Quad> Quads(const std::vector<GLCall>& calls = recgl::Calls()) {
   std::vector<Quad> quads;
-  for (const Step& s : Steps())
+  for (const Step& s : Steps(calls))
     if (s.kind == Step::QUAD) quads.push_back(s.quad);
   return quads;
 }

@@ -13,6 +13,7 @@
 #include "shell/tiles.h"
 #include "tests/support/freshlevel.h"
 #include "tests/support/offscreen_gl.h"
+#include "tests/support/pixel_near.h"
 #include "tests/support/png_fixture.h"
 #include "tests/support/tempdir.h"
 
@@ -40,17 +41,6 @@ std::string Sheet() {
   return RGBPNG(1024, 1024, rgb);
 }
 
-// The pixel's red, green and blue are each within 2 of (r, g, b).
-testing::AssertionResult Near(uint32_t pixel, int r, int g, int b) {
-  const int got[3] = {int(pixel >> 24), int(pixel >> 16 & 255), int(pixel >> 8 & 255)};
-  const int want[3] = {r, g, b};
-  for (int c = 0; c < 3; c++)
-    if (std::abs(got[c] - want[c]) > 2)
-      return testing::AssertionFailure() << "(" << got[0] << ", " << got[1] << ", " << got[2]
-                                         << ") instead of (" << r << ", " << g << ", " << b << ")";
-  return testing::AssertionSuccess();
-}
-
 void Frame(OffscreenGL& gl) {
   gameframe(LevelEnd::Skip);
   gl.Present();
@@ -72,31 +62,31 @@ TEST(RealGL, OneFrameOfASmallLevel) {
   height[5][3] = 1;
 
   Frame(gl);
-  EXPECT_TRUE(Near(gl.Pixel(600, 400), 0, 0, 0)) << "the first frame clears to black";
-  EXPECT_TRUE(Near(gl.Pixel(140, 200), 200, 30, 30));
+  EXPECT_TRUE(PixelNear(gl.Pixel(600, 400), 0, 0, 0)) << "the first frame clears to black";
+  EXPECT_TRUE(PixelNear(gl.Pixel(140, 200), 200, 30, 30));
 
   Frame(gl);  // drawn with ox -1
   const uint32_t sky[] = {gl.Pixel(600, 400), gl.Pixel(1000, 10), gl.Pixel(10, 760)};
-  for (uint32_t p : sky) EXPECT_TRUE(Near(p, 128, 128, 204)) << "sky";
+  for (uint32_t p : sky) EXPECT_TRUE(PixelNear(p, 128, 128, 204)) << "sky";
 
   // The flat tile's edges, a pixel inside and a pixel outside each.
-  EXPECT_TRUE(Near(gl.Pixel(127, 200), 200, 30, 30));
-  EXPECT_TRUE(Near(gl.Pixel(126, 200), 128, 128, 204));
-  EXPECT_TRUE(Near(gl.Pixel(190, 200), 200, 30, 30));
-  EXPECT_TRUE(Near(gl.Pixel(191, 200), 128, 128, 204));
-  EXPECT_TRUE(Near(gl.Pixel(140, 192), 200, 30, 30));
-  EXPECT_TRUE(Near(gl.Pixel(140, 191), 128, 128, 204));
-  EXPECT_TRUE(Near(gl.Pixel(140, 255), 200, 30, 30));
-  EXPECT_TRUE(Near(gl.Pixel(140, 256), 128, 128, 204));
+  EXPECT_TRUE(PixelNear(gl.Pixel(127, 200), 200, 30, 30));
+  EXPECT_TRUE(PixelNear(gl.Pixel(126, 200), 128, 128, 204));
+  EXPECT_TRUE(PixelNear(gl.Pixel(190, 200), 200, 30, 30));
+  EXPECT_TRUE(PixelNear(gl.Pixel(191, 200), 128, 128, 204));
+  EXPECT_TRUE(PixelNear(gl.Pixel(140, 192), 200, 30, 30));
+  EXPECT_TRUE(PixelNear(gl.Pixel(140, 191), 128, 128, 204));
+  EXPECT_TRUE(PixelNear(gl.Pixel(140, 255), 200, 30, 30));
+  EXPECT_TRUE(PixelNear(gl.Pixel(140, 256), 128, 128, 204));
   // Its masked hole lets the sky through.
-  EXPECT_TRUE(Near(gl.Pixel(159, 224), 128, 128, 204));
-  EXPECT_TRUE(Near(gl.Pixel(159, 214), 200, 30, 30));
+  EXPECT_TRUE(PixelNear(gl.Pixel(159, 224), 128, 128, 204));
+  EXPECT_TRUE(PixelNear(gl.Pixel(159, 214), 200, 30, 30));
 
   // The raised tile sits 32 rows higher.
-  EXPECT_TRUE(Near(gl.Pixel(330, 160), 200, 30, 30));
-  EXPECT_TRUE(Near(gl.Pixel(330, 159), 128, 128, 204));
-  EXPECT_TRUE(Near(gl.Pixel(330, 223), 200, 30, 30));
-  EXPECT_TRUE(Near(gl.Pixel(330, 224), 128, 128, 204));
+  EXPECT_TRUE(PixelNear(gl.Pixel(330, 160), 200, 30, 30));
+  EXPECT_TRUE(PixelNear(gl.Pixel(330, 159), 128, 128, 204));
+  EXPECT_TRUE(PixelNear(gl.Pixel(330, 223), 200, 30, 30));
+  EXPECT_TRUE(PixelNear(gl.Pixel(330, 224), 128, 128, 204));
 }
 
 }  // namespace

@@ -43,8 +43,18 @@ TEST_F(TexRectTest, CornersTextureAndRepeat) {
   const struct {
     float y1, z1, y2, z2, repeat;
   } repeats[] = {
-      {32, 0, 0, 0, 0.5f},  {64, 0, -32, 0, 1.5f}, {64, 0, 0, 0, 1.0f},  {0, 0, 64, 0, 1.0f},
-      {0, 10, 0, 74, 1.0f}, {0, 10, 0, -54, 1.0f}, {5, 10, 5, 10, 0.0f}, {0, 0, 64, 64, 1.0f},
+      {32, 0, 0, 0, 0.5f},
+      {64, 0, -32, 0, 1.5f},
+      {64, 0, 0, 0, 1.0f},
+      {0, 0, 64, 0, 1.0f},
+      {0, 10, 0, 74, 1.0f},
+      {0, 10, 0, -54, 1.0f},
+      {5, 10, 5, 10, 0.0f},
+      {0, 0, 64, 64, 1.0f},
+      // A ramp repeats by its rise alone, however deep it runs.
+      {0, 0, 32, 128, 0.5f},
+      {96, 10, 0, -22, 1.5f},
+      {0, 0, 128, 16, 2.0f},
   };
   for (const auto& r : repeats) {
     recgl::Reset();

@@ -99,6 +99,31 @@ TEST_F(WorldTest, FrontFacesFollowTheHeightsOfTheCellAndTheOneInFront) {
   }
 }
 
+// A cell with both draws its front face first and its top over it, then an orb's sprite.
+TEST_F(WorldTest, ACellsFaceComesBeforeItsTop) {
+  const struct {
+    const char* what;
+    int h, tile;
+    std::vector<int> cells;  // in the order drawn
+  } cases[] = {
+      {"low face, ordinary top", 1, 5, {2, 4}},
+      {"raised face, ordinary top", 2, 5, {2, 4}},
+      {"low face, crumbling top", 1, CRUMBLETILE, {2, 209}},
+      {"raised face, orb", 2, ORBTILE, {2, 231, ORBCELL}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    height[3][4] = uint8_t(c.h);  // nothing in front of it
+    map[3][4] = uint16_t(c.tile);
+    front[3][4] = 3;
+    drawworld(0, ZOFF);
+    std::vector<int> cells;
+    for (const Quad& q : CellQuads(3)) cells.push_back(q.cell);
+    EXPECT_EQ(cells, c.cells);
+  }
+}
+
 TEST_F(WorldTest, TopsOrbsAndCellsThatNameNoSheetCell) {
   // Column 1: an ordinary top at height 0; a crumbled cell of height 2 with its face and no top;
   // an untouched orb at height 1 with its sprite drawn without the depth test; a taken orb.

@@ -1,7 +1,7 @@
 // loop_test.cpp -- main from start-up to its end: the start-up's displays and sounds, the order
 // of its steps, the Escape test around the frames, the order of the steps within a frame (a death
-// frame draws the map at the old scroll and the ball restarted), the level's end and the run-once
-// entry.
+// frame draws the map at the old scroll and the ball restarted), held arrow keys steering the ball
+// over its bounces, the level's end and the run-once entry.
 //
 // main runs once per process, so every case runs it in a child process, which writes what it
 // saw into a report file for the test to read.
@@ -25,6 +25,7 @@
 #include "render/bar.h"
 #include "render/world.h"
 #include "shell/shell.h"
+#include "tests/support/ballmodel.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/recording_gl.h"
 
@@ -34,10 +35,11 @@ constexpr int INTROS = 252;  // 251 frames of the first intro, one of the second
 
 // What one presented game frame drew.
 struct Frame {
-  bool clear_first = false;    // the camera's clear began it
-  double column0 = 0;          // x of the first vertex of the first top drawn with sheet cell 0
-  double ball = 0;             // x of the ball's first vertex
-  bool ball_then_bar = false;  // the ball came before the bar's depth-test switch and strip
+  bool clear_first = false;       // the camera's clear began it
+  double column0 = 0;             // x of the first vertex of the first top drawn with sheet cell 0
+  double ball = 0;                // x of the ball's first vertex
+  double ball_y = 0, ball_z = 0;  // and its y and z
+  bool ball_then_bar = false;     // the ball came before the bar's depth-test switch and strip
 };
 
 // Where start-up had got to when, after the play display opened, the pointer was shown or hidden
@@ -123,6 +125,8 @@ class ScenarioBackend : public HeadlessBackend {
       }
       if (!have_ball && bound == tiles_tex[BALLCELL]) {
         f.ball = c.args[0];
+        f.ball_y = c.args[1];
+        f.ball_z = c.args[2];
         have_ball = true;
         f.ball_then_bar = !bar_seen;
       }
@@ -159,6 +163,7 @@ bool seeded_by_clock = false;  // the generator draws as if just seeded with sta
 // The report: a line of totals, then one line per presented game frame.
 void Report() {
   std::ofstream out("report.txt");
+  out.precision(9);  // every digit of a float
   const ScenarioBackend& b = *backend;
   int patterns = 0;
   for (const auto& p : tile_matrix) patterns += p ? 1 : 0;
@@ -173,7 +178,8 @@ void Report() {
     out << m.width << 'x' << m.height << 'x' << m.depth << '@' << m.hz << '/' << m.flags << '/'
         << m.opengl << '\n';
   for (const Frame& f : b.frames)
-    out << f.clear_first << ' ' << f.column0 << ' ' << f.ball << ' ' << f.ball_then_bar << '\n';
+    out << f.clear_first << ' ' << f.column0 << ' ' << f.ball << ' ' << f.ball_y << ' ' << f.ball_z
+        << ' ' << f.ball_then_bar << '\n';
 }
 
 struct Outcome {
@@ -204,7 +210,8 @@ Outcome ReadReport() {
     o.modes.push_back(m);
   }
   Frame f;
-  while (in >> f.clear_first >> f.column0 >> f.ball >> f.ball_then_bar) o.frames_drawn.push_back(f);
+  while (in >> f.clear_first >> f.column0 >> f.ball >> f.ball_y >> f.ball_z >> f.ball_then_bar)
+    o.frames_drawn.push_back(f);
   return o;
 }
 
@@ -318,6 +325,31 @@ TEST_F(Loop, TheDeathFrameDrawsTheMapAtTheOldScrollAndTheBallRestarted) {
   EXPECT_EQ(f[death].ball, f[0].ball);
   EXPECT_EQ(f[death + 1].column0, f[1].column0);
   EXPECT_EQ(f[death + 1].ball, f[1].ball);
+}
+
+TEST_F(Loop, ArrowKeysHeldOverTheBouncesMoveTheBallAsTheRulesSay) {
+  // Right and Down go down once the first game frame is shown and stay held: the ball kicks at
+  // each bounce and is pushed between them, over the fixture's open floor.
+  backend->KeyPress(INTROS + 1, KEY_RIGHT);
+  backend->KeyPress(INTROS + 1, KEY_DOWN);
+  const int frames = 120;
+  backend->KeyTap(INTROS + frames, KEY_ESCAPE);
+  Outcome o = Run();
+  ASSERT_EQ(o.frames_drawn.size(), size_t(frames));
+  OpenFloorBall model;
+  int bounces = 0;
+  for (int n = 0; n < frames; n++) {
+    SCOPED_TRACE(testing::Message() << "frame " << n);
+    model.frame(n == 0 ? Steer{} : Steer{1, 1});
+    bounces += model.bounced;
+    // The ball's quad begins at (ballx - 32 - mapx, bally - 32, ballz + zoff), drawn after
+    // this frame's scroll has brought mapx to n + 1.
+    const Frame& f = o.frames_drawn[size_t(n)];
+    ASSERT_NEAR(f.ball, model.x - 32 - (n + 1), MODELTOLERANCE);
+    ASSERT_NEAR(f.ball_y, model.y - 32, MODELTOLERANCE);
+    ASSERT_NEAR(f.ball_z, model.z - 384, MODELTOLERANCE);
+  }
+  EXPECT_EQ(bounces, 3);
 }
 
 class LevelEnd : public Loop {

@@ -161,13 +161,12 @@ TEST_F(Screens, TheEndingNeedsSpaceDownAfterAFrameAndPressedSinceItOpened) {
   backend.KeyTap(3, KEY_ESCAPE);
   backend.KeyRelease(4, KEY_SPACE);
   backend.KeyPress(6, KEY_SPACE);
-  reporting = &backend;
   // Space is down after frame 6 only. The play display's last frame is never presented; the
   // 50 ms wait and six frames of 16 ms pass on the headless clock; a picture display with the
-  // picture driver's flags, the pointer hidden. The report is the child's alone: registered in
-  // this process, it would run at the exits of later tests' children too.
+  // picture driver's flags, the pointer hidden. Only the child that ends reports at its exit.
   EXPECT_EXIT(
       {
+        reporting = &backend;
         std::atexit(ReportAtExit);
         showending();
       },

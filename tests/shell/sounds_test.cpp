@@ -96,7 +96,12 @@ TEST_F(SoundsTest, AFileThatWillNotLoadEndsTheProgramNamingIt) {
     EXPECT_EXIT(loadsounds(), ::testing::ExitedWithCode(255), c.message);
     WriteFile(c.file, keep);
   }
-  // The effects load first, in order: with none there, the first is named.
+  // The first faulty file in the order of loading is named, whichever fails first: the effects
+  // in order, then the music.
+  std::remove(Effect(7).c_str());
+  std::remove("SFX/music.ogg");
+  EXPECT_EXIT(loadsounds(), ::testing::ExitedWithCode(255), "^SFX/fx7\\.ogg: file is missing\n$");
+  // With none there, the first is named.
   for (int n = 1; n <= 8; n++) std::remove(Effect(n).c_str());
   std::remove("SFX/music.ogg");
   EXPECT_EXIT(loadsounds(), ::testing::ExitedWithCode(255), "^SFX/fx1\\.ogg: file is missing\n$");

@@ -1,10 +1,12 @@
 // recording_gl.cpp -- the recording OpenGL stand-in.
+#define GL_GLEXT_PROTOTYPES 1  // glWindowPos2i
 #include "tests/support/recording_gl.h"
 
 #include <GL/gl.h>
 
 #include <initializer_list>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -14,6 +16,8 @@ struct State {
   GLuint next_name = 1;
   GLuint bound = 0;
   GLint row_length = 0;
+  // glPushAttrib's masks, with the capabilities enabled at the time.
+  std::vector<std::pair<GLbitfield, std::set<unsigned>>> attrib_stack;
 };
 
 State& S() {
@@ -145,6 +149,36 @@ void glGetIntegerv(GLenum pname, GLint* params) {
     *params = S().row_length;
   else
     *params = 0;
+}
+void glFrontFace(GLenum mode) {
+  Record("glFrontFace", {double(mode)});
+}
+void glPushAttrib(GLbitfield mask) {
+  Record("glPushAttrib", {double(mask)});
+  S().attrib_stack.push_back({mask, S().enabled});
+}
+void glPopAttrib(void) {
+  Record("glPopAttrib", {});
+  if (S().attrib_stack.empty()) return;
+  if (S().attrib_stack.back().first & GL_ENABLE_BIT) S().enabled = S().attrib_stack.back().second;
+  S().attrib_stack.pop_back();
+}
+void glPushClientAttrib(GLbitfield mask) {
+  Record("glPushClientAttrib", {double(mask)});
+}
+void glPopClientAttrib(void) {
+  Record("glPopClientAttrib", {});
+}
+void glWindowPos2i(GLint x, GLint y) {
+  Record("glWindowPos2i", {double(x), double(y)});
+}
+// The bitmap's rows are kept in texels, packed as with an unpack alignment of 1.
+void glBitmap(GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig, GLfloat xmove,
+              GLfloat ymove, const GLubyte* bitmap) {
+  Record("glBitmap",
+         {double(width), double(height), xorig, yorig, xmove, ymove, bitmap ? 1.0 : 0.0});
+  if (!bitmap || width <= 0 || height <= 0) return;
+  S().calls.back().texels.assign(bitmap, bitmap + size_t(height) * size_t((width + 7) / 8));
 }
 void glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei width, GLsizei height,
                   GLint border, GLenum format, GLenum type, const void* pixels) {

@@ -1,7 +1,7 @@
 // recording_gl.h -- a stand-in for the OpenGL entry points the game uses, linked by drawing tests
 // in place of libGL. Every call is recorded with its name and arguments, in order; a little state
-// (texture names, the 2-D binding, the unpack row length, enabled capabilities) is kept so that
-// queries answer as OpenGL would.
+// (texture names, the 2-D binding, the unpack row length, enabled capabilities and their
+// glPushAttrib stack) is kept so that queries answer as OpenGL would.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 struct GLCall {
   std::string name;             // "glBindTexture", ...
   std::vector<double> args;     // every argument as a number; glColor4ubv's four bytes
-  std::vector<uint8_t> texels;  // glTexImage2D: the uploaded RGBA bytes
+  std::vector<uint8_t> texels;  // glTexImage2D: the uploaded RGBA bytes; glBitmap: its rows
 };
 
 namespace recgl {

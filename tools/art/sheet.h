@@ -2,13 +2,12 @@
 // game and the editor use.
 #pragma once
 
+#include "editor/leveleditor.h"  // BLOCKEDCELL, the cell the editor lays over a blocked cell
 #include "tools/art/ground.h"
 #include "tools/art/image.h"
 #include "tools/art/text.h"
 
 constexpr int SHEETCELLS = 16;  // cells per row and per column
-// The cell the editor lays over a blocked cell.
-constexpr int BLOCKEDCELL = 238;
 
 // Paints the whole sheet. Autotile cells are drawn from the editor's pattern table, which must
 // be filled first.

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "editor/autotile.h"
+#include "editor/leveleditor.h"
 #include "level/level.h"
 
 namespace {
@@ -43,16 +44,11 @@ Kind kindof(char c) {
   }
 }
 
-// The editor's Auto tool, left button, on cell [x, z].
+// The editor's Auto tool, left button, on cell [x, z], in autotile set `set` at height h.
 void autopaint(int x, int z, int set, int h) {
   current_autotile = set;
-  map[x][z] = static_cast<uint16_t>(current_autotile * PATTERNCOUNT + 1);
-  height[x][z] = static_cast<uint8_t>(h);
-  evaluate(x, z);
-  if (front[x][z] < 65) {
-    front[x][z] = 2;
-    dofronts(x, z);
-  }
+  current_height = h;
+  ::autopaint(x, z);
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# editor_test.sh -- the level editor for real: a test-only executable runs the game's start-up
+# and then the editor, driven with real keys and a real pointer. Three cells painted in "Auto",
+# the tile page opened with T and a tile picked there (the picked cell shows its tint), that
+# tile painted in "Manual", the level saved with 0 and the editor left with E (status 0). The
+# saved map file must hold, cell by cell, what the editor's tools make of those clicks on the
+# level it started from.
+source "$E2E_LIB"
+need_game
+EDITOR=${E2E_EDITOR:?the test-only editor executable}
+CHECK=${E2E_EDITCHECK:?the e2e_editcheck tool}
+copy_game
+cp "$EDITOR" "$WORK/game/"
+cp "$WORK/game/maps/1/map1.map" "$WORK/original.map"
+start_x
+start_game "$WORK/game" "$(basename "$EDITOR")"
+
+editor_on_screen() {
+  text_at 40 40 255 255 255 "Height:   [SPACE] 1" && text_at 40 60 255 255 255 "$1"
+}
+# A page cell's inner square in display pixels (51.2 to a cell): "x y w h".
+page_cell() {
+  local k=$1
+  echo "$(((k % 16) * 512 / 10 + 8)) $(((k / 16) * 512 / 10 + 8)) 36 36"
+}
+click() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.1
+  xdotool mousedown 1
+  sleep 0.25
+  xdotool mouseup 1
+  sleep 0.1
+}
+# T is read as held or not, once a frame: hold it long enough to be seen.
+press_t() {
+  xdotool keydown t
+  sleep 0.3
+  xdotool keyup t
+}
+page_on_screen() {
+  near 900 300 192 225 44 3 && near 1000 700 192 225 44 3
+}
+
+wait_screen 60 shows "$GAME_DIR/Graphics/intro2.png" || fail "the second intro never showed"
+key key space
+wait_screen 60 editor_on_screen "Mode:     [CTRL]  Auto" || fail "the editor never showed"
+
+# "Auto" at paint height 1 with set 0: three neighbouring cells.
+for cell in "3 4" "4 4" "3 5"; do
+  set -- $cell
+  click $(($1 * 64 + 32)) $(($2 * 64 + 32))
+done
+
+# The tile page: cell 120 picked, with the pointer then moved off the grid.
+PICK=120
+xdotool mousemove 1000 700
+press_t
+wait_screen 30 page_on_screen || fail "T did not open the tile page"
+sleep 0.3
+shot
+before=$(mean $(page_cell $PICK))
+read -r px py _ _ <<<"$(page_cell $PICK)"
+click $((px + 18)) $((py + 18))
+xdotool mousemove 1000 700
+sleep 0.3
+shot
+after=$(mean $(page_cell $PICK))
+read -r r g b <<<"$before"
+close_to "$after" "$r $((g * 200 / 255)) $((b * 120 / 255))" 6 ||
+  fail "the picked cell shows $after, not its tile ($before) tinted orange"
+page_on_screen || fail "the tile page closed early"
+press_t
+wait_screen 30 editor_on_screen "Mode:     [CTRL]  Auto" || fail "T did not close the tile page"
+
+# "Manual": the picked tile at paint height 1.
+key key Control_L
+wait_screen 30 editor_on_screen "Mode:     [CTRL]  Manual" || fail "left Control did not change the mode"
+shot
+text_at 320 40 255 255 255 "Tilepage: [T]" || fail "no tile page hint in Manual"
+click $((8 * 64 + 32)) $((6 * 64 + 32))
+
+key key 0
+end=$((SECONDS + 30))
+while cmp -s "$WORK/original.map" "$WORK/game/maps/1/map1.map"; do
+  [ "$SECONDS" -lt "$end" ] || fail "0 did not save the map"
+  running || fail "the editor ended before saving"
+  sleep 0.1
+done
+key key e
+wait_exit 30
+[ "$STATUS" -eq 0 ] || fail "E ended the editor with status $STATUS"
+[ ! -s "$WORK/err" ] || fail "the editor wrote to standard error"
+
+"$CHECK" "$WORK/original.map" "$WORK/game/maps/1/map1.map" \
+  auto 3 4 auto 4 4 auto 3 5 manual 8 6 $((PICK + 1)) || fail "the saved map is not what was painted"
+echo "PASS"
