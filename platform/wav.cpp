@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/signals.h"
@@ -78,10 +79,16 @@ bool DecodeWAV(const uint8_t* bytes, size_t size, DecodedSound& out, std::string
   SF_VIRTUAL_IO io{Length, Seek, Read, nullptr, Tell};
   SF_INFO info{};
   OpenFile open;
-  open.file = sf_open_virtual(&io, SFM_READ, &info, &memory);
-  if (!open.file) {
-    why = std::string("damaged WAV sound (") + sf_strerror(nullptr) + ")";
-    return false;
+  {
+    // A failed open leaves its reason in one text for the whole process: sounds decode on
+    // several threads at once, so the open and the reading of that text go one at a time.
+    static std::mutex opening;
+    std::lock_guard<std::mutex> hold(opening);
+    open.file = sf_open_virtual(&io, SFM_READ, &info, &memory);
+    if (!open.file) {
+      why = std::string("damaged WAV sound (") + sf_strerror(nullptr) + ")";
+      return false;
+    }
   }
   const int type = info.format & SF_FORMAT_TYPEMASK;
   if (type != SF_FORMAT_WAV && type != SF_FORMAT_WAVEX && type != SF_FORMAT_RF64) {
