@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr png_uint_32 ROWSPERSTEP = 64;  // rows decoded between two looks for an exit signal
+constexpr png_alloc_size_t CHUNKMEMORY = png_alloc_size_t(8) << 20;
 
 struct Source {
   const uint8_t* bytes;
@@ -52,6 +54,9 @@ bool RunDecoder(png_structp png, png_infop info, Decoding* d) {
   png_set_read_fn(png, &d->source, ReadBytes);
   // Our own limits decide, with a reason of their own, before any pixel memory is taken.
   png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+  // A chunk's stated length is taken in memory before its bytes are read: none can be longer
+  // than the file, and what an ancillary chunk inflates to is held to 8 MiB.
+  png_set_chunk_malloc_max(png, std::max<png_alloc_size_t>(d->source.size, CHUNKMEMORY));
   png_read_info(png, info);
 
   png_uint_32 width = png_get_image_width(png, info);
