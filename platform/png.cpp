@@ -4,7 +4,6 @@
 
 #include <png.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -15,7 +14,6 @@
 namespace {
 
 constexpr png_uint_32 ROWSPERSTEP = 64;  // rows decoded between two looks for an exit signal
-constexpr png_alloc_size_t CHUNKMEMORY = png_alloc_size_t(8) << 20;
 
 struct Source {
   const uint8_t* bytes;
@@ -40,6 +38,20 @@ void ReadBytes(png_structp png, png_bytep data, size_t length) {
   source->at += length;
 }
 
+// True when every chunk up to IEND lies inside the file. libpng takes a chunk's stated length in
+// memory, and clears it, before it reads the chunk, and only warns when the length is absurd.
+bool ChunksFit(const uint8_t* bytes, size_t size) {
+  size_t at = 8;
+  while (size - at >= 12) {
+    const uint32_t length = uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
+                            uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
+    if (length > size - at - 12) return false;
+    if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
+    at += 12 + size_t(length);
+  }
+  return true;  // cut short between chunks: libpng says so itself
+}
+
 void OnError(png_structp png, png_const_charp message) {
   auto* d = static_cast<Decoding*>(png_get_error_ptr(png));
   std::snprintf(d->message, sizeof d->message, "%s", message ? message : "error");
@@ -54,9 +66,6 @@ bool RunDecoder(png_structp png, png_infop info, Decoding* d) {
   png_set_read_fn(png, &d->source, ReadBytes);
   // Our own limits decide, with a reason of their own, before any pixel memory is taken.
   png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
-  // A chunk's stated length is taken in memory before its bytes are read: none can be longer
-  // than the file, and what an ancillary chunk inflates to is held to 8 MiB.
-  png_set_chunk_malloc_max(png, std::max<png_alloc_size_t>(d->source.size, CHUNKMEMORY));
   png_read_info(png, info);
 
   png_uint_32 width = png_get_image_width(png, info);
@@ -107,6 +116,10 @@ bool DecodePNG(const uint8_t* bytes, size_t size, TPixmap& out, bool& alpha, std
   alpha = false;
   if (!IsPNG(bytes, size)) {
     why = "not a PNG picture";
+    return false;
+  }
+  if (!ChunksFit(bytes, size)) {
+    why = "damaged PNG picture (file ends early)";
     return false;
   }
   std::vector<png_bytep> rows;
