@@ -3,16 +3,9 @@
 
 #include <turbojpeg.h>
 
-namespace {
+#include "tests/support/littleendian.h"
 
-void Put16(std::string& s, uint32_t v) {
-  s += char(v & 0xFF);
-  s += char((v >> 8) & 0xFF);
-}
-void Put32(std::string& s, uint32_t v) {
-  Put16(s, v & 0xFFFF);
-  Put16(s, v >> 16);
-}
+namespace {
 
 const uint8_t* At(const std::vector<uint8_t>& rgba, int width, int x, int y) {
   return &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];

@@ -3,16 +3,9 @@
 
 #include <cstring>
 
-namespace {
+#include "tests/support/littleendian.h"
 
-void Put16(std::string& s, uint32_t v) {
-  s += char(v & 0xFF);
-  s += char((v >> 8) & 0xFF);
-}
-void Put32(std::string& s, uint32_t v) {
-  Put16(s, v & 0xFFFF);
-  Put16(s, v >> 16);
-}
+namespace {
 
 std::string Header(int channels, int rate, uint32_t databytes, int bits, int format) {
   const uint32_t block = uint32_t(channels) * uint32_t(bits) / 8;
