@@ -52,14 +52,8 @@ class EditorTest : public testing::Test {
     backend = b.get();
     InstallBackend(std::move(b));
     ASSERT_TRUE(GLGraphics(1024, 768, 32, 60));
-    tiles = std::make_shared<TImage>();
-    tiles->width = 64;
-    tiles->height = 64;
-    for (int n = 0; n < TILECOUNT; n++) tiles_tex[n] = TEXTUREBASE + n;
-    creategrids();
-    MAPWIDTH = 200;
-    MAPHEIGHT = 12;
-    resetlevel();
+    StubSheet();
+    freshlevel();
     mode = AUTOMODE;
     current_height = 1;
     current_tile = 1;

@@ -16,6 +16,7 @@
 #include "platform/glyphs.h"
 #include "platform/headless/headless.h"
 #include "shell/tiles.h"
+#include "tests/support/freshlevel.h"
 #include "tests/support/offscreen_gl.h"
 #include "tests/support/pixel_near.h"
 #include "tests/support/png_fixture.h"
@@ -68,9 +69,7 @@ class EditorGL : public testing::Test {
     ASSERT_TRUE(GLGraphics(1024, 768, 32, 60));
     WriteFile("graphics/tileset2.png", Sheet());
     loadtiles();
-    creategrids();
-    MAPWIDTH = 200;
-    resetlevel();
+    freshlevel();
     mode = AUTOMODE;
     current_height = 1;
     current_tile = 1;

@@ -78,15 +78,21 @@ inline std::vector<Quad> QuadsOfCell(int cell) {
   return out;
 }
 
+// A tile sheet of 64 x 64 cells without pixels, cell n drawn with the texture name
+// TEXTUREBASE + n.
+inline void StubSheet() {
+  tiles = std::make_shared<TImage>();
+  tiles->width = 64;
+  tiles->height = 64;
+  for (int n = 0; n < TILECOUNT; n++) tiles_tex[n] = TEXTUREBASE + n;
+}
+
 class DrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallHeadless();
     ASSERT_TRUE(GLGraphics(1024, 768, 32, 60));
-    tiles = std::make_shared<TImage>();
-    tiles->width = 64;
-    tiles->height = 64;
-    for (int n = 0; n < TILECOUNT; n++) tiles_tex[n] = TEXTUREBASE + n;
+    StubSheet();
     freshlevel();
     recgl::Reset();
   }
