@@ -51,14 +51,15 @@ void showpicture(const std::shared_ptr<TImage>& picture) {
 }  // namespace
 
 void showintros() {
-  // Both pictures decode while the display opens and the first one shows; each is taken, and a
-  // fault in it reported, where it is first needed.
-  PictureLoad first("Graphics/intro.png", AUTOIMAGEFLAGS);
-  PictureLoad second("Graphics/intro2.png", AUTOIMAGEFLAGS);
+  // Nothing decodes while the first display opens: work on another thread while SDL starts its
+  // video now and then made that opening fail.
   openpicturedisplay();
   HideMouse();
+  // The second picture decodes while the first one shows; it is taken, and a fault in it
+  // reported, where it is first needed.
+  PictureLoad second("Graphics/intro2.png", AUTOIMAGEFLAGS);
   {
-    std::shared_ptr<TImage> intro = takepicture(first);
+    std::shared_ptr<TImage> intro = loadpicture("Graphics/intro.png");
     // No input is read here: presses wait in the queue for the second intro's first test.
     for (int i = 0; i < INTROFRAMES; i++) showpicture(intro);
   }
