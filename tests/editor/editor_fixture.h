@@ -19,6 +19,7 @@
 #include "platform/headless/headless.h"
 #include "platform/image.h"
 #include "platform/input.h"
+#include "platform/sound.h"
 #include "render/projection.h"
 #include "tests/render/draw_fixture.h"
 #include "tests/support/drawn_text.h"
@@ -52,6 +53,7 @@ class EditorTest : public testing::Test {
     backend = b.get();
     InstallBackend(std::move(b));
     ASSERT_TRUE(GLGraphics(1024, 768, 32, 60));
+    SoundDevice();  // the sound output's opening thread ends before any death test forks
     StubSheet();
     freshlevel();
     mode = AUTOMODE;

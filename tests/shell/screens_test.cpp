@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
+#include "platform/sound.h"
 #include "shell/screens.h"
 #include "tests/support/game_folder.h"
 
@@ -153,6 +154,9 @@ TEST_F(Screens, TheLevelEndsOnlyPastTwelveShortOfTheLastColumn) {
 
 TEST_F(Screens, TheEndingNeedsSpaceDownAfterAFrameAndPressedSinceItOpened) {
   ASSERT_TRUE(GLGraphics(1024, 768, 32, 60, GRAPHICS_BACKBUFFER | GRAPHICS_DEPTHBUFFER));
+  // The display started the sound output's opening thread; it ends before the fork, since a
+  // child forked beside a live thread gets a leak checker's warning on its stderr.
+  SoundDevice();
   ShowMouse();
   // Space held since before the level's end; a tap between two tests; Escape.
   backend.KeyPress(0, KEY_SPACE);
