@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/app.h"
 
@@ -18,6 +20,18 @@ int RecordingMain() {
   seen_cwd = getcwd(cwd, sizeof cwd) ? cwd : "";
   calls++;
   return 7;
+}
+
+// An exit handler that, like the one joining the audio thread, waits for a thread that silences
+// standard error: it must get the lock, not wait forever.
+void TakesStderrOnAnotherThread() {
+  bool taken = false;
+  std::thread other([&taken] {
+    taken = StderrLock().try_lock();
+    if (taken) StderrLock().unlock();
+  });
+  other.join();
+  if (!taken) std::_Exit(9);
 }
 
 }  // namespace
@@ -43,4 +57,13 @@ TEST(ApplicationDeathTest, RuntimeErrorWritesTheMessageAsGivenAndExits255) {
   EXPECT_EXIT(RuntimeError("Couldn't write the map!"), testing::ExitedWithCode(255),
               "^Couldn't write the map!$");
   EXPECT_EXIT(RuntimeError("two\nlines\n"), testing::ExitedWithCode(255), "^two\nlines\n$");
+}
+
+TEST(ApplicationDeathTest, RuntimeErrorLetsGoOfStandardErrorBeforeTheExitHandlersRun) {
+  EXPECT_EXIT(
+      {
+        std::atexit(TakesStderrOnAnotherThread);
+        RuntimeError("Graphics/intro.png: file is missing\n");
+      },
+      testing::ExitedWithCode(255), "^Graphics/intro.png: file is missing\n$");
 }
