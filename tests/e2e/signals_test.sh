@@ -17,6 +17,11 @@ spawn_game() {
       "$PROBE" spawn "$WORK/pid" "$WORK/end" "$dir/tiltball" >"$WORK/out" 2>"$WORK/err"
   ) &
   SPAWNER=$!
+  started
+}
+
+# started: waits for the probe to write the spawned game's process id.
+started() {
   for _ in $(seq 100); do [ -s "$WORK/pid" ] && break; sleep 0.05; done
   GAME_PID=$(cat "$WORK/pid" 2>/dev/null)
   [ -n "$GAME_PID" ] || fail "the game did not start"
@@ -41,28 +46,14 @@ resident() {
 # signal: the signal's name and number, whether to pass the intros first.
 check() {
   local name=$1 number=$2 in_play=$3
-  rm -f "$WORK/pid" "$WORK/end"
-  (
-    cd "$WORK" || exit 1
-    exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
-      "$PROBE" spawn "$WORK/pid" "$WORK/end" "$GAME_DIR/tiltball" >"$WORK/out" 2>"$WORK/err"
-  ) &
-  local spawner=$!
-  for _ in $(seq 100); do [ -s "$WORK/pid" ] && break; sleep 0.05; done
-  GAME_PID=$(cat "$WORK/pid" 2>/dev/null)
-  [ -n "$GAME_PID" ] || fail "the game did not start"
+  spawn_game "$GAME_DIR"
   wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
   if [ "$in_play" = yes ]; then
     key key space
     wait_screen 60 play_on_screen || fail "the play display never showed"
   fi
   kill -s "$name" "$GAME_PID"
-  local end=$((SECONDS + 30))
-  while [ ! -s "$WORK/end" ] && [ "$SECONDS" -lt "$end" ]; do sleep 0.05; done
-  wait "$spawner"
-  GAME_PID=
-  [ "$(cat "$WORK/end" 2>/dev/null)" = "exited $((128 + number))" ] ||
-    fail "$name: the game ended with '$(cat "$WORK/end" 2>/dev/null)', not 'exited $((128 + number))'"
+  ended $((128 + number)) "$name"
   echo "ok: $name during $([ "$in_play" = yes ] && echo play || echo the intros)"
 }
 
@@ -102,9 +93,7 @@ rm -f "$WORK/pid" "$WORK/end" "$WORK/first"
     "$PROBE" spawn "$WORK/pid" "$WORK/end" "$GAME_DIR/tiltball" 2>"$WORK/err" | head -c 1 >"$WORK/first"
 ) &
 SPAWNER=$!
-for _ in $(seq 100); do [ -s "$WORK/pid" ] && break; sleep 0.05; done
-GAME_PID=$(cat "$WORK/pid" 2>/dev/null)
-[ -n "$GAME_PID" ] || fail "the game did not start"
+started
 wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
 key key space
 wait_screen 60 play_on_screen || fail "the play display never showed"
