@@ -9,7 +9,7 @@
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 #include "platform/system.h"
 
 namespace {

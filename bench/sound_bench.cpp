@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/mixer.h"
-#include "platform/sound.h"
+#include "platform/sound/mixer.h"
+#include "platform/sound/sound.h"
 #include "tests/support/ogg_fixture.h"
 #include "tests/support/tempdir.h"
 

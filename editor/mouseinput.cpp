@@ -6,8 +6,8 @@
 #include "editor/leveleditor.h"
 #include "level/level.h"
 #include "mapfile/mapfile.h"
-#include "platform/gltext.h"
 #include "platform/input.h"
+#include "platform/text/gltext.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "level/cells.h"
 #include "platform/app.h"
-#include "platform/bank.h"
-#include "platform/filereader.h"
+#include "platform/files/bank.h"
+#include "platform/files/filereader.h"
 #include "platform/loaderror.h"
 
 namespace {

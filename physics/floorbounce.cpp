@@ -5,7 +5,7 @@
 #include "physics/physics.h"
 #include "physics/probe.h"
 #include "platform/input.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "level/cells.h"
 #include "physics/physics.h"
 #include "physics/probe.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 
 namespace {
 

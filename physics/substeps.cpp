@@ -4,7 +4,7 @@
 #include "physics/physics.h"
 #include "physics/probe.h"
 #include "platform/display.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 #include "platform/system.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "level/assets.h"
 #include "physics/physics.h"
 #include "platform/input.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 // backend.cpp -- the installed backend, and the null backend that serves until one is installed.
 #include "platform/backend.h"
 
-#include "platform/sound.h"
-
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -27,6 +26,11 @@ class NullBackend : public Backend {
   void CloseAudio() override {}
 };
 
+std::vector<void (*)()>& Releases() {
+  static std::vector<void (*)()> releases;
+  return releases;
+}
+
 std::unique_ptr<Backend>& Installed() {
   static std::unique_ptr<Backend> backend = std::make_unique<NullBackend>();
   return backend;
@@ -35,11 +39,16 @@ std::unique_ptr<Backend>& Installed() {
 }  // namespace
 
 void InstallBackend(std::unique_ptr<Backend> backend) {
-  // The sound output's device belongs to the backend that opened it.
-  StopSoundOutput();
+  for (void (*release)() : Releases()) release();
   Installed() = backend ? std::move(backend) : std::make_unique<NullBackend>();
 }
 
 Backend& CurrentBackend() {
   return *Installed();
+}
+
+void OnBackendReplaced(void (*release)()) {
+  std::vector<void (*)()>& releases = Releases();
+  if (std::find(releases.begin(), releases.end(), release) == releases.end())
+    releases.push_back(release);
 }

@@ -12,6 +12,17 @@
 
 struct TImage;
 
+// Key codes run from 1 to KEY_COUNT - 1 (input.h names the ones the game asks for).
+constexpr int KEY_COUNT = 256;
+
+// DisplayMode flags.
+constexpr int GRAPHICS_BACKBUFFER = 2;
+constexpr int GRAPHICS_DEPTHBUFFER = 8;
+
+// The audio format: interleaved 16-bit samples, MIXCHANNELS (stereo) at MIXRATE frames a second.
+constexpr int MIXRATE = 44100;
+constexpr int MIXCHANNELS = 2;
+
 enum class InputEventType {
   KeyDown,          // code: key code; repeat: set for auto-repeat
   KeyUp,            // code: key code
@@ -39,7 +50,7 @@ struct DisplayMode {
   bool opengl = false;  // a plain OpenGL display rather than a picture display
 };
 
-// Fills frames of interleaved 16-bit stereo samples at 44100 Hz. Called on the audio thread.
+// Fills frames of the audio format. Called on the audio thread.
 class AudioSource {
  public:
   virtual ~AudioSource() = default;
@@ -70,7 +81,7 @@ class Backend {
   virtual uint32_t Millis() = 0;
   virtual void Sleep(int ms) = 0;
 
-  // Starts pulling audio from source at 44100 Hz, 16-bit stereo. False when no device opens;
+  // Starts pulling audio from source in the audio format. False when no device opens;
   // the sound layer then plays into silence. Called on a thread of the sound layer's own, which
   // has ended before any other call of the backend's audio or its destruction.
   virtual bool OpenAudio(AudioSource* source) = 0;
@@ -81,3 +92,8 @@ class Backend {
 // backend serves: no display opens, no events arrive, no audio device opens.
 void InstallBackend(std::unique_ptr<Backend> backend);
 Backend& CurrentBackend();
+
+// Has InstallBackend call release before it replaces the installed backend, so that a service
+// holding something the old one opened (the sound output's device) lets go of it first. The
+// same function given twice is called once.
+void OnBackendReplaced(void (*release)());

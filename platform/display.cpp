@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "platform/backend.h"
-#include "platform/image.h"
+#include "platform/image/picture.h"
 #include "platform/input.h"
 #include "platform/signals.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 
 namespace {
 

@@ -3,11 +3,9 @@
 
 #include <memory>
 
-struct TImage;
+#include "platform/backend.h"  // the display flags, GRAPHICS_BACKBUFFER and GRAPHICS_DEPTHBUFFER
 
-// Display flags.
-constexpr int GRAPHICS_BACKBUFFER = 2;
-constexpr int GRAPHICS_DEPTHBUFFER = 8;
+struct TImage;
 
 // A display driver: the 2-D picture driver draws whole pictures (Cls, DrawImage); the plain
 // OpenGL driver leaves all drawing to the game's own OpenGL calls.

@@ -1,6 +1,8 @@
 // input.h -- keyboard and mouse queries. Every query first takes the backend's pending events.
 #pragma once
 
+#include "platform/backend.h"  // KEY_COUNT, the range of key codes
+
 // Key codes.
 constexpr int KEY_ESCAPE = 27;
 constexpr int KEY_SPACE = 32;
@@ -13,7 +15,6 @@ constexpr int KEY_E = 69;
 constexpr int KEY_T = 84;
 constexpr int KEY_LSHIFT = 160;
 constexpr int KEY_LCONTROL = 162;
-constexpr int KEY_COUNT = 256;
 
 // Presses of key since it was last asked (or since input state was last cleared); resets the
 // count. Auto-repeat does not count. A key held since before the state was cleared counts as up

@@ -6,7 +6,7 @@
 
 #include "level/cells.h"
 #include "platform/display.h"
-#include "platform/image.h"
+#include "platform/image/image.h"
 #include "render/tpoly.h"
 
 int TexRect(const std::shared_ptr<TImage>& image, int frame, float x1, float y1, float z1, float x2,

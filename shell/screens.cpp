@@ -7,10 +7,10 @@
 #include "level/level.h"
 #include "platform/app.h"
 #include "platform/display.h"
-#include "platform/image.h"
+#include "platform/image/image.h"
+#include "platform/image/pictureload.h"
 #include "platform/input.h"
 #include "platform/loaderror.h"
-#include "platform/pictureload.h"
 #include "platform/system.h"
 
 namespace {

@@ -8,7 +8,8 @@
 #include "level/assets.h"
 #include "platform/app.h"
 #include "platform/display.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
+#include "platform/sound/soundbatch.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "level/assets.h"
 #include "platform/app.h"
-#include "platform/image.h"
-#include "platform/pictureload.h"
-#include "platform/texture.h"
+#include "platform/image/image.h"
+#include "platform/image/pictureload.h"
+#include "platform/image/texture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/soundwatch.h"
+#include "platform/sound/soundwatch.h"
 
 // From its making until it is destroyed, it is the sound watcher and records every PlaySound.
 class HeadlessBackend : public Backend, public SoundWatcher {

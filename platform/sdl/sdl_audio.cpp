@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int BUFFERFRAMES = 1024;  // about 23 ms at 44100 Hz
+constexpr int BUFFERFRAMES = 1024;  // about 23 ms at MIXRATE
 
 SDL_AudioDeviceID device = 0;
 bool started_subsystem = false;
@@ -31,9 +31,9 @@ bool SdlOpenAudio(AudioSource* source) {
     started_subsystem = true;
   }
   SDL_AudioSpec want{};
-  want.freq = 44100;
+  want.freq = MIXRATE;
   want.format = AUDIO_S16SYS;
-  want.channels = 2;
+  want.channels = MIXCHANNELS;
   want.samples = BUFFERFRAMES;
   want.callback = Pull;
   want.userdata = source;

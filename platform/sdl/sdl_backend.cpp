@@ -11,7 +11,6 @@
 #include <thread>
 
 #include "platform/backend.h"
-#include "platform/display.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_keyfilter.h"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/input.h"
 
 // One display's key and focus notices, brought in line with the input rules:
 // - the focus gain that follows a display's opening belongs to the opening (which has already

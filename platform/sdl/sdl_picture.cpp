@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/image.h"
+#include "platform/image/picture.h"
 
 void PictureDrawer::Open(int width, int height) {
   glMatrixMode(GL_PROJECTION);

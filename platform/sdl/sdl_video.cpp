@@ -4,7 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "platform/display.h"
+#include "platform/backend.h"
 #include "platform/sdl/sdl_quiet.h"
 
 namespace {

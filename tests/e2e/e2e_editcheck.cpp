@@ -24,7 +24,7 @@
 #include "editor/leveleditor.h"
 #include "level/level.h"
 #include "mapfile/mapfile.h"
-#include "platform/bank.h"
+#include "platform/files/bank.h"
 #include "platform/headless/headless.h"
 
 namespace {

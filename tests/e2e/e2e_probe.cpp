@@ -33,9 +33,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/glyphs.h"
-#include "platform/image.h"
-#include "platform/png.h"
+#include "platform/image/image.h"
+#include "platform/image/png.h"
+#include "platform/text/glyphs.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // bmp_fuzz.cpp -- any bytes as a BMP picture, through its decoder and the picture loading.
 #include <cstdint>
 
-#include "platform/bmp.h"
+#include "platform/image/bmp.h"
 #include "tests/fuzz/picture_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

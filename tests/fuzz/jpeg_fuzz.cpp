@@ -1,7 +1,7 @@
 // jpeg_fuzz.cpp -- any bytes as a JPEG picture, through its decoder and the picture loading.
 #include <cstdint>
 
-#include "platform/jpeg.h"
+#include "platform/image/jpeg.h"
 #include "tests/fuzz/picture_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

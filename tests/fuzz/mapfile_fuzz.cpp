@@ -6,7 +6,7 @@
 
 #include "level/level.h"
 #include "mapfile/mapfile.h"
-#include "platform/bank.h"
+#include "platform/files/bank.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 << 20) return 0;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/sounddecode.h"
+#include "platform/sound/sounddecode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DecodedSound sound;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/image.h"
+#include "platform/image/image.h"
 
 using PictureDecoder = bool (*)(const uint8_t*, size_t, TPixmap&, bool&, std::string&);
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/app.h"
-#include "platform/image.h"
-#include "platform/png.h"
+#include "platform/image/image.h"
+#include "platform/image/png.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // tga_fuzz.cpp -- any bytes as a TGA picture, through its decoder and the picture loading.
 #include <cstdint>
 
-#include "platform/tga.h"
+#include "platform/image/tga.h"
 #include "tests/fuzz/picture_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

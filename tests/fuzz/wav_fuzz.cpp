@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/sounddecode.h"
-#include "platform/wav.h"
+#include "platform/sound/sounddecode.h"
+#include "platform/sound/wav.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 << 20) return 0;

@@ -7,7 +7,7 @@
 
 #include "level/level.h"
 #include "mapfile/mapfile.h"
-#include "platform/bank.h"
+#include "platform/files/bank.h"
 #include "tests/support/freshlevel.h"
 #include "tests/support/tempdir.h"
 

@@ -7,7 +7,7 @@
 #include "level/assets.h"
 #include "physics/physics.h"
 #include "platform/display.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 #include "platform/system.h"
 #include "tests/support/freshlevel.h"
 #include "tests/support/playframe.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/bank.h"
+#include "platform/files/bank.h"
 #include "platform/loaderror.h"
 #include "tests/support/tempdir.h"
 

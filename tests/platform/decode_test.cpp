@@ -10,9 +10,9 @@
 
 #include "platform/headless/headless.h"
 #include "platform/loaderror.h"
-#include "platform/mixer.h"
-#include "platform/resample.h"
-#include "platform/sound.h"
+#include "platform/sound/mixer.h"
+#include "platform/sound/resample.h"
+#include "platform/sound/sound.h"
 #include "tests/support/ogg_fixture.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/wav_fixture.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "platform/display.h"
-#include "platform/gltext.h"
-#include "platform/glyphs.h"
 #include "platform/headless/headless.h"
+#include "platform/text/gltext.h"
+#include "platform/text/glyphs.h"
 #include "tests/support/offscreen_gl.h"
 
 // In the sanitizer build: Mesa's driver leaves records behind from a module it has unloaded.

@@ -1,6 +1,6 @@
 // gltext_test.cpp -- debug text on the recording OpenGL: the glyph table, where and how the
 // glyphs are sent, and the state left as it was.
-#include "platform/gltext.h"
+#include "platform/text/gltext.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/glyphs.h"
 #include "platform/headless/headless.h"
+#include "platform/text/glyphs.h"
 #include "tests/support/drawn_text.h"
 #include "tests/support/recording_gl.h"
 

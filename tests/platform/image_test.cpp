@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "platform/image.h"
+#include "platform/image/image.h"
 #include "platform/loaderror.h"
 #include "tests/support/picture_fixture.h"
 #include "tests/support/png_fixture.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
-#include "platform/mixer.h"
-#include "platform/sound.h"
+#include "platform/sound/mixer.h"
+#include "platform/sound/sound.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // pictureload_test.cpp -- a picture loaded on a thread of its own gives what LoadImage and
 // LoadAnimImage give, and its fault, without touching the caller's LoadError.
-#include "platform/pictureload.h"
+#include "platform/image/pictureload.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/image.h"
+#include "platform/image/image.h"
 #include "platform/loaderror.h"
 #include "tests/support/png_fixture.h"
 #include "tests/support/tempdir.h"

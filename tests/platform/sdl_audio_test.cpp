@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/mixer.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sound.h"
+#include "platform/sound/mixer.h"
+#include "platform/sound/sound.h"
 #include "tests/support/ogg_fixture.h"
 #include "tests/support/tempdir.h"
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/image.h"
+#include "platform/image/image.h"
 #include "platform/sdl/sdl_picture.h"
 #include "tests/support/offscreen_gl.h"
 

@@ -8,8 +8,9 @@
 
 #include "platform/display.h"
 #include "platform/headless/headless.h"
-#include "platform/mixer.h"
-#include "platform/sound.h"
+#include "platform/sound/mixer.h"
+#include "platform/sound/sound.h"
+#include "platform/sound/soundbatch.h"
 #include "tests/support/ogg_fixture.h"
 #include "tests/support/tempdir.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless/headless.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include "platform/image.h"
-#include "platform/texture.h"
+#include "platform/image/image.h"
+#include "platform/image/texture.h"
 #include "tests/support/recording_gl.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "physics/physics.h"
 #include "platform/display.h"
 #include "platform/headless/headless.h"
-#include "platform/image.h"
+#include "platform/image/image.h"
 #include "tests/support/freshlevel.h"
 #include "tests/support/recording_gl.h"
 

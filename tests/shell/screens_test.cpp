@@ -12,7 +12,7 @@
 #include "platform/display.h"
 #include "platform/headless/headless.h"
 #include "platform/input.h"
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 #include "shell/screens.h"
 #include "tests/support/game_folder.h"
 

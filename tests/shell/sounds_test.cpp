@@ -10,9 +10,9 @@
 
 #include "level/assets.h"
 #include "platform/headless/headless.h"
-#include "platform/mixer.h"
-#include "platform/sound.h"
-#include "platform/sounddecode.h"
+#include "platform/sound/mixer.h"
+#include "platform/sound/sound.h"
+#include "platform/sound/sounddecode.h"
 #include "tests/support/ogg_fixture.h"
 #include "tests/support/tempdir.h"
 

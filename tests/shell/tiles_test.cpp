@@ -5,7 +5,7 @@
 #include <set>
 
 #include "level/assets.h"
-#include "platform/image.h"
+#include "platform/image/image.h"
 #include "shell/tiles.h"
 #include "tests/support/png_fixture.h"
 #include "tests/support/recording_gl.h"

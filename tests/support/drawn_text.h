@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/glyphs.h"
+#include "platform/text/glyphs.h"
 #include "tests/support/recording_gl.h"
 
 struct DrawnText {

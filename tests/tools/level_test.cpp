@@ -12,7 +12,7 @@
 #include "level/assets.h"
 #include "level/cells.h"
 #include "mapfile/mapfile.h"
-#include "platform/image.h"
+#include "platform/image/image.h"
 #include "platform/loaderror.h"
 #include "tests/support/tempdir.h"
 #include "tests/tools/content.h"

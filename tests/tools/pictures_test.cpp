@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/image.h"
+#include "platform/image/image.h"
 #include "platform/loaderror.h"
 #include "tests/tools/content.h"
 

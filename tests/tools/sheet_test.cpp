@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "editor/autotile.h"
-#include "platform/image.h"
+#include "platform/image/image.h"
 #include "platform/loaderror.h"
 #include "tests/tools/content.h"
 

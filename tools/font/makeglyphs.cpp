@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   std::string out;
   out += "// glyphs.cpp -- the debug text's glyphs, rasterised from " + name +
          " at build time by\n// makeglyphs; not to be edited.\n";
-  out += "#include \"platform/glyphs.h\"\n\n";
+  out += "#include \"platform/text/glyphs.h\"\n\n";
   out += "const uint8_t GLYPHS[GLYPHCOUNT][GLYPHHEIGHT] = {\n";
   for (int code = FIRST; code <= LAST; code++) {
     const Glyph& g = glyphs[code - FIRST];

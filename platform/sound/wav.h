@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/sounddecode.h"
+#include "platform/sound/codec.h"
 
 // True when bytes begin a RIFF (or RIFX, RF64) file of the WAVE form.
 bool IsWAV(const uint8_t* bytes, size_t size);

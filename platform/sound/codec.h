@@ -1,7 +1,6 @@
-// sounddecode.h -- sound files decoded whole into 16-bit samples at the mixer's rate.
+// codec.h -- what the sound decoders share: the decoded form, the limits and the refusals.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,11 +24,3 @@ constexpr long MAXSOUNDRATE = 192000;
 
 // "is longer than 30 minutes": the refusal of a sound past MAXSOUNDSECONDS.
 std::string SoundTooLong();
-
-// Recognises a sound file by its content (Ogg Vorbis through libvorbisfile, WAV through
-// libsndfile), decodes it whole and brings it to 44100 Hz. False with why set otherwise:
-// "not a sound this game can read", "cannot be decoded", "damaged WAV sound (...)", "is neither
-// mono nor stereo", "is longer than 30 minutes", ... Gives up ("interrupted") between two
-// stretches of decoding when an exit signal is pending (signals.h); on the main thread the
-// process ends there instead.
-bool DecodeSound(const uint8_t* bytes, size_t size, DecodedSound& out, std::string& why);

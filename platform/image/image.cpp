@@ -1,15 +1,15 @@
 // image.cpp -- pictures: files read whole, recognised by content, cut into cells and masked.
-#include "platform/image.h"
+#include "platform/image/image.h"
 
 #include <cstring>
 
-#include "platform/bank.h"
-#include "platform/bmp.h"
-#include "platform/jpeg.h"
+#include "platform/files/bank.h"
+#include "platform/image/bmp.h"
+#include "platform/image/jpeg.h"
+#include "platform/image/png.h"
+#include "platform/image/tga.h"
 #include "platform/loaderror.h"
-#include "platform/png.h"
 #include "platform/signals.h"
-#include "platform/tga.h"
 
 namespace {
 

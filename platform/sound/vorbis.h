@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/sounddecode.h"
+#include "platform/sound/codec.h"
 
 // An Ogg Vorbis stream, mono or stereo, decoded whole at its own rate, read from memory.
 bool DecodeVorbis(const uint8_t* bytes, size_t size, DecodedSound& out, std::string& why);

@@ -1,11 +1,11 @@
 // sdlsurface.cpp -- decoded SDL surfaces copied out as 8-bit RGBA rows.
-#include "platform/sdlsurface.h"
+#include "platform/image/sdlsurface.h"
 
 #include <SDL.h>
 
 #include <cstring>
 
-#include "platform/image.h"
+#include "platform/image/picture.h"
 
 bool SurfaceToPixmap(SDL_Surface* surface, const std::string& what, TPixmap& out,
                      std::string& why) {

@@ -1,10 +1,10 @@
 // jpeg.cpp -- JPEG decoding through libjpeg-turbo's TurboJPEG interface, which reports errors
 // by return value and reads the header on its own first.
-#include "platform/jpeg.h"
+#include "platform/image/jpeg.h"
 
 #include <turbojpeg.h>
 
-#include "platform/image.h"
+#include "platform/image/picture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // soundwatch.cpp -- the one watcher of play requests.
-#include "platform/soundwatch.h"
+#include "platform/sound/soundwatch.h"
 
 namespace {
 

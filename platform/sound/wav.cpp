@@ -1,5 +1,5 @@
 // wav.cpp -- WAV files decoded whole from memory through libsndfile's virtual input.
-#include "platform/wav.h"
+#include "platform/sound/wav.h"
 
 #include <sndfile.h>
 

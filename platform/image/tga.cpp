@@ -1,11 +1,11 @@
 // tga.cpp -- TGA pictures: the header checked here, the pixels decoded by IMG_LoadTGA_RW.
-#include "platform/tga.h"
+#include "platform/image/tga.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "platform/image.h"
-#include "platform/sdlsurface.h"
+#include "platform/image/picture.h"
+#include "platform/image/sdlsurface.h"
 
 namespace {
 

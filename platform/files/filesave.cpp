@@ -1,5 +1,5 @@
-// bank.cpp -- byte buffers and their files.
-#include "platform/bank.h"
+// filesave.cpp -- files written whole: atomically beside the old file, or in place.
+#include "platform/files/filesave.h"
 
 #include <fcntl.h>
 #include <sys/random.h>
@@ -12,74 +12,6 @@
 #include <vector>
 
 #include "platform/app.h"
-#include "platform/filereader.h"
-#include "platform/loaderror.h"
-
-std::shared_ptr<TBank> TBank::Create(int size) {
-  auto bank = std::make_shared<TBank>();
-  bank->Resize(size);
-  return bank;
-}
-
-bool TBank::Inside(int offset, int length) const {
-  return offset >= 0 && static_cast<size_t>(offset) + static_cast<size_t>(length) <= bytes_.size();
-}
-
-int TBank::PeekByte(int offset) const {
-  return Inside(offset, 1) ? bytes_[offset] : 0;
-}
-
-int TBank::PeekShort(int offset) const {
-  if (!Inside(offset, 2)) return 0;
-  return bytes_[offset] | bytes_[offset + 1] << 8;
-}
-
-int TBank::PeekInt(int offset) const {
-  if (!Inside(offset, 4)) return 0;
-  uint32_t v = static_cast<uint32_t>(bytes_[offset]) |
-               static_cast<uint32_t>(bytes_[offset + 1]) << 8 |
-               static_cast<uint32_t>(bytes_[offset + 2]) << 16 |
-               static_cast<uint32_t>(bytes_[offset + 3]) << 24;
-  return static_cast<int>(v);
-}
-
-void TBank::PokeByte(int offset, int value) {
-  if (Inside(offset, 1)) bytes_[offset] = static_cast<uint8_t>(value);
-}
-
-void TBank::PokeShort(int offset, int value) {
-  if (!Inside(offset, 2)) return;
-  bytes_[offset] = static_cast<uint8_t>(value);
-  bytes_[offset + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-void TBank::PokeInt(int offset, int value) {
-  if (!Inside(offset, 4)) return;
-  uint32_t v = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; i++) bytes_[offset + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-void TBank::Resize(int size) {
-  bytes_.resize(size > 0 ? static_cast<size_t>(size) : 0);
-}
-
-std::shared_ptr<TBank> LoadBank(const std::string& path, long long limit) {
-  std::unique_ptr<FileReader> file = FileReader::Open(path);
-  if (!file) return nullptr;
-  const long long size = file->Size();
-  if (size > limit || size > MAXBANKBYTES) {
-    SetLoadError("too large (" + std::to_string(size) + " bytes)");
-    return nullptr;
-  }
-  auto bank = std::make_shared<TBank>();
-  bank->bytes_.resize(static_cast<size_t>(size));
-  if (!file->Read(0, bank->bytes_.data(), bank->bytes_.size())) return nullptr;
-  return bank;
-}
-
-void ResizeBank(const std::shared_ptr<TBank>& bank, int size) {
-  bank->Resize(size);
-}
 
 namespace {
 
@@ -151,7 +83,7 @@ void SyncFolder(const std::string& folder) {
 }
 
 // Rewrites target where it stands: for a folder that takes no new file.
-int SaveInPlace(const std::shared_ptr<TBank>& bank, const std::string& target) {
+int SaveInPlace(const std::string& target, const uint8_t* data, size_t size) {
   const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   struct stat info;
   if (fd < 0) return 0;
@@ -159,8 +91,7 @@ int SaveInPlace(const std::shared_ptr<TBank>& bank, const std::string& target) {
     close(fd);
     return 0;
   }
-  bool ok = ftruncate(fd, 0) == 0 &&
-            WriteAll(fd, bank->Data(), static_cast<size_t>(bank->Size())) && fsync(fd) == 0;
+  bool ok = ftruncate(fd, 0) == 0 && WriteAll(fd, data, size) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (!ok) RuntimeError("Error writing to stream");
   return 1;
@@ -168,7 +99,7 @@ int SaveInPlace(const std::shared_ptr<TBank>& bank, const std::string& target) {
 
 }  // namespace
 
-int SaveBank(const std::shared_ptr<TBank>& bank, const std::string& path) {
+int SaveFile(const std::string& path, const uint8_t* data, size_t size) {
   const std::string target = FollowLinks(path);
   if (target.empty()) return 0;
   // A file that is there must be a regular one we may write; it is not replaced otherwise.
@@ -190,10 +121,10 @@ int SaveBank(const std::shared_ptr<TBank>& bank, const std::string& path) {
   const int fd = CreateTemporary(folder, base, exists ? 0600 : 0666, temp);
   if (fd < 0) {
     const bool folder_locked = errno == EACCES || errno == EPERM;
-    return exists && folder_locked ? SaveInPlace(bank, target) : 0;
+    return exists && folder_locked ? SaveInPlace(target, data, size) : 0;
   }
   if (exists) KeepOwnerAndMode(fd, old);
-  bool ok = WriteAll(fd, bank->Data(), static_cast<size_t>(bank->Size())) && fsync(fd) == 0;
+  bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
     unlink(temp.c_str());

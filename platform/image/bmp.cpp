@@ -1,10 +1,10 @@
 // bmp.cpp -- BMP pictures: the header looked at here, the pixels decoded by SDL_LoadBMP_RW.
-#include "platform/bmp.h"
+#include "platform/image/bmp.h"
 
 #include <SDL.h>
 
-#include "platform/image.h"
-#include "platform/sdlsurface.h"
+#include "platform/image/picture.h"
+#include "platform/image/sdlsurface.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // png.cpp -- PNG decoding through libpng. libpng reports errors by jumping back to a setjmp;
 // that jump stays inside RunDecoder, whose frame holds nothing with a destructor.
-#include "platform/png.h"
+#include "platform/image/png.h"
 
 #include <png.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/image.h"
+#include "platform/image/picture.h"
 #include "platform/signals.h"
 
 namespace {

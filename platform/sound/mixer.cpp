@@ -1,6 +1,6 @@
 // mixer.cpp -- voices on channels, summed with their volumes and saturated to 16 bits; the one
 // mixer the sound output pulls from.
-#include "platform/mixer.h"
+#include "platform/sound/mixer.h"
 
 #include <algorithm>
 #include <cmath>

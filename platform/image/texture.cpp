@@ -1,11 +1,11 @@
 // texture.cpp -- OpenGL textures made from pixel buffers.
-#include "platform/texture.h"
+#include "platform/image/texture.h"
 
 #include <GL/gl.h>
 
 #include <vector>
 
-#include "platform/image.h"
+#include "platform/image/picture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-// Draws text with the fixed 8 x 16 glyphs of platform/glyphs.h, the first character's top-left
+// Draws text with the fixed 8 x 16 glyphs of platform/text/glyphs.h, the first character's top-left
 // corner at display pixel (x, y) from the display's top-left corner, each character 8 pixels
 // right of the one before. The pixels of a glyph are drawn in the current OpenGL colour and
 // blended as the current blending says; the rest of its cell is left as it is. Bytes outside 32

@@ -1,5 +1,5 @@
 // sound.cpp -- sounds loaded whole, channels, play requests and the sound output's start.
-#include "platform/sound.h"
+#include "platform/sound/sound.h"
 
 #include <algorithm>
 #include <atomic>
@@ -7,13 +7,13 @@
 #include <thread>
 
 #include "platform/backend.h"
-#include "platform/bank.h"
+#include "platform/files/bank.h"
 #include "platform/loaderror.h"
-#include "platform/mixer.h"
-#include "platform/resample.h"
 #include "platform/signals.h"
-#include "platform/sounddecode.h"
-#include "platform/soundwatch.h"
+#include "platform/sound/mixer.h"
+#include "platform/sound/resample.h"
+#include "platform/sound/sounddecode.h"
+#include "platform/sound/soundwatch.h"
 
 namespace {
 
@@ -50,8 +50,9 @@ std::shared_ptr<TSound> MakeSound(DecodedSound&& decoded, int flags) {
   return sound;
 }
 
-// LoadSound's work, on any thread.
-std::shared_ptr<TSound> Load(const std::string& path, int flags) {
+}  // namespace
+
+std::shared_ptr<TSound> ReadSound(const std::string& path, int flags) {
   std::shared_ptr<TBank> bank = LoadBank(path, MAXSOUNDBYTES);
   if (!bank) return nullptr;
   const uint8_t* bytes = bank->Data();
@@ -65,15 +66,15 @@ std::shared_ptr<TSound> Load(const std::string& path, int flags) {
   return MakeSound(std::move(decoded), flags);
 }
 
-}  // namespace
-
 void StartSoundOutput() {
   if (output.load(std::memory_order_acquire) != Output::Off) return;
   static bool joins_at_exit = false;
   if (!joins_at_exit) {
-    // Before the backend's own exit handler closes the device, the opening must have ended.
+    // Before the backend's own exit handler closes the device, the opening must have ended;
+    // the device belongs to the backend that opened it.
     joins_at_exit = true;
     std::atexit(Answered);
+    OnBackendReplaced(StopSoundOutput);
   }
   output.store(Output::Opening, std::memory_order_release);
   mixer_cleared = false;
@@ -98,7 +99,7 @@ bool SoundDevice() {
 
 std::shared_ptr<TSound> LoadSound(const std::string& path, int flags) {
   StartSoundOutput();
-  return Load(path, flags);
+  return ReadSound(path, flags);
 }
 
 std::shared_ptr<TSound> CreateSound(const std::vector<int16_t>& samples, int channels, int rate,
@@ -109,32 +110,6 @@ std::shared_ptr<TSound> CreateSound(const std::vector<int16_t>& samples, int cha
   decoded.samples.resize(decoded.samples.size() -
                          decoded.samples.size() % size_t(decoded.channels));
   return MakeSound(std::move(decoded), flags);
-}
-
-SoundBatch::SoundBatch(std::vector<SoundFile> files) : files_(std::move(files)) {
-  StartSoundOutput();
-  // Each worker takes the next file until none is left.
-  auto work = [this] {
-    for (size_t i = next_++; i < files_.size(); i = next_++) {
-      SoundFile& file = files_[i];
-      file.sound = Load(file.path, file.flags);
-      file.why = file.sound ? "" : LoadError();
-    }
-  };
-  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  for (size_t n = 0; n < std::min(cores, files_.size()); n++) workers_.emplace_back(work);
-}
-
-SoundBatch::~SoundBatch() {
-  Finish();
-}
-
-std::vector<SoundFile>& SoundBatch::Finish() {
-  for (std::thread& worker : workers_) worker.join();
-  workers_.clear();
-  // Loads that gave up for an exit signal end the game here, not with their "interrupted".
-  TakeSignal();
-  return files_;
 }
 
 std::shared_ptr<TChannel> AllocChannel() {

@@ -1,5 +1,5 @@
 // vorbis.cpp -- Ogg Vorbis streams decoded whole from memory through libvorbisfile.
-#include "platform/vorbis.h"
+#include "platform/sound/vorbis.h"
 
 #include <vorbis/vorbisfile.h>
 

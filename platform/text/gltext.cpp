@@ -1,11 +1,11 @@
 // gltext.cpp -- debug text drawn as OpenGL bitmaps.
 #define GL_GLEXT_PROTOTYPES 1  // glWindowPos2i (OpenGL 1.4) is declared with the extensions
-#include "platform/gltext.h"
+#include "platform/text/gltext.h"
 
 #include <GL/gl.h>
 
 #include "platform/display.h"
-#include "platform/glyphs.h"
+#include "platform/text/glyphs.h"
 
 namespace {
 

@@ -50,16 +50,5 @@ std::shared_ptr<TBank> LoadBank(const std::string& path, long long limit = MAXBA
 // ResizeBank(bank, size): bank->Resize(size).
 void ResizeBank(const std::shared_ptr<TBank>& bank, int size);
 
-// Writes the whole buffer to path, replacing the file atomically: the bytes go to a new temporary
-// file in the same folder (created exclusively under a name no one can guess, never through a
-// link), which is flushed and renamed over the file; then the folder is flushed. The new file
-// keeps the old one's permission bits (and owner, where that can be given). When path is a
-// symbolic link, the file it leads to is replaced and the link kept. When the folder cannot be
-// written but the file can, the file is rewritten where it stands, as a plain save would; a write
-// that fails then leaves it cut short.
-//
-// Gives 1 on success and 0, writing nothing, when the file cannot be created or written (a
-// missing folder, a folder or other non-regular file at path, a read-only file, no permission).
-// A write that fails after that ends the program with "Error writing to stream"; the earlier
-// file is left as it was (except in place, above) and the temporary file is removed.
+// Writes the whole buffer to path as SaveFile (filesave.h) does; gives what it gives.
 int SaveBank(const std::shared_ptr<TBank>& bank, const std::string& path);

@@ -13,20 +13,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-
-constexpr int MIXRATE = 44100;
-
-struct TSound {
-  std::vector<int16_t> samples;  // interleaved, MIXRATE frames a second
-  int channels = 2;              // 1 (played on both sides) or 2
-  bool loop = false;             // starts again from its first frame at its end, endlessly
-  size_t Frames() const { return channels > 0 ? samples.size() / size_t(channels) : 0; }
-};
-
-struct TChannel {
-  uint64_t id = 0;  // names the channel to the mixer; never given to another channel
-  float volume = 1.0f;
-};
+#include "platform/sound/sound.h"
 
 class Mixer : public AudioSource {
  public:

@@ -1,5 +1,5 @@
 // resample.cpp -- linear interpolation between sample rates, in exact integer steps.
-#include "platform/resample.h"
+#include "platform/sound/resample.h"
 
 #include <cstddef>
 

@@ -1,5 +1,5 @@
 // filereader.cpp -- regular files opened and read without waiting on anything else.
-#include "platform/filereader.h"
+#include "platform/files/filereader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

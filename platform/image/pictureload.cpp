@@ -1,7 +1,7 @@
 // pictureload.cpp -- a picture loading on a thread of its own.
-#include "platform/pictureload.h"
+#include "platform/image/pictureload.h"
 
-#include "platform/image.h"
+#include "platform/image/image.h"
 #include "platform/loaderror.h"
 #include "platform/signals.h"
 

@@ -1,17 +1,13 @@
 // sounddecode.cpp -- sound files recognised by their content, decoded and brought to the mixer's
 // rate.
-#include "platform/sounddecode.h"
+#include "platform/sound/sounddecode.h"
 
 #include <cstring>
 
-#include "platform/mixer.h"
-#include "platform/resample.h"
-#include "platform/vorbis.h"
-#include "platform/wav.h"
-
-std::string SoundTooLong() {
-  return "is longer than " + std::to_string(MAXSOUNDSECONDS / 60) + " minutes";
-}
+#include "platform/backend.h"
+#include "platform/sound/resample.h"
+#include "platform/sound/vorbis.h"
+#include "platform/sound/wav.h"
 
 bool DecodeSound(const uint8_t* bytes, size_t size, DecodedSound& out, std::string& why) {
   out = DecodedSound{};

@@ -1,15 +1,24 @@
 // sound.h -- sounds, channels and playback through the software mixer.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-struct TSound;    // decoded samples, 44100 Hz 16-bit, with a loop flag
-struct TChannel;  // plays one sound at a time, at its volume
+// Decoded samples at the mixer's rate, with a loop flag.
+struct TSound {
+  std::vector<int16_t> samples;  // interleaved, MIXRATE frames a second
+  int channels = 2;              // 1 (played on both sides) or 2
+  bool loop = false;             // starts again from its first frame at its end, endlessly
+  size_t Frames() const { return channels > 0 ? samples.size() / size_t(channels) : 0; }
+};
+
+// Plays one sound at a time, at its volume.
+struct TChannel {
+  uint64_t id = 0;  // names the channel to the mixer; never given to another channel
+  float volume = 1.0f;
+};
 
 constexpr int SOUND_LOOP = 1;
 
@@ -18,36 +27,6 @@ constexpr int SOUND_LOOP = 1;
 // LoadError saying why, when the file is missing, not a regular file, too large, or cannot be
 // decoded. Starts the sound output unless it runs.
 std::shared_ptr<TSound> LoadSound(const std::string& path, int flags = 0);
-
-// One file for LoadSounds: what to load, and what came of it.
-struct SoundFile {
-  std::string path;
-  int flags = 0;
-  std::shared_ptr<TSound> sound;  // null when the file could not be loaded,
-  std::string why;                // and then why
-};
-
-// Sound files loading side by side, each as LoadSound loads it, on up to one worker thread per
-// core. Made and finished on the main thread; LoadError is left as it was.
-class SoundBatch {
- public:
-  // Starts the sound output unless it runs, and the loads; returns at once.
-  explicit SoundBatch(std::vector<SoundFile> files);
-  // Waits for every load.
-  ~SoundBatch();
-  SoundBatch(const SoundBatch&) = delete;
-  SoundBatch& operator=(const SoundBatch&) = delete;
-
-  // Waits for every load and gives the files in the order they were given, each with its sound
-  // or why it has none. An exit signal gives the loads up within milliseconds (signals.h) and is
-  // taken here.
-  std::vector<SoundFile>& Finish();
-
- private:
-  std::vector<SoundFile> files_;
-  std::vector<std::thread> workers_;
-  std::atomic<size_t> next_{0};
-};
 
 // A sound made from interleaved samples (channels 1 or 2) at rate Hz, brought to 44100 Hz.
 std::shared_ptr<TSound> CreateSound(const std::vector<int16_t>& samples, int channels, int rate,
@@ -64,6 +43,9 @@ void SetChannelVolume(const std::shared_ptr<TChannel>& channel, float volume);
 // null sound only stops what the channel plays.
 std::shared_ptr<TChannel> PlaySound(const std::shared_ptr<TSound>& sound,
                                     const std::shared_ptr<TChannel>& channel = nullptr);
+
+// Platform-internal: LoadSound's work without starting the sound output, on any thread.
+std::shared_ptr<TSound> ReadSound(const std::string& path, int flags);
 
 // Starts the sound output unless it runs: the backend's audio device pulling from the mixer or,
 // when no device opens, silence, under which every sound call still succeeds. The device is
