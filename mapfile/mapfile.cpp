@@ -61,10 +61,6 @@ int writebytes(const std::shared_ptr<TBank>& bank, int offset,
   });
 }
 
-[[noreturn]] void badmap(const std::string& path, const std::string& why) {
-  RuntimeError(path + ": " + why + "\n");
-}
-
 }  // namespace
 
 std::string mappath() {
@@ -106,8 +102,9 @@ namespace {
 
 // What keeps a file of size bytes whose header gives w x h from loading ("" when nothing does).
 std::string extentfault(int w, int h, long long size) {
-  if (w > GRIDWIDTH) return "width " + std::to_string(w) + " is above 250";
-  if (h > GRIDHEIGHT) return "height " + std::to_string(h) + " is above 12";
+  if (w > GRIDWIDTH) return "width " + std::to_string(w) + " is above " + std::to_string(GRIDWIDTH);
+  if (h > GRIDHEIGHT)
+    return "height " + std::to_string(h) + " is above " + std::to_string(GRIDHEIGHT);
   long long needed = HEADERBYTES + mapblockbytes(w, h);
   if (size < needed) {
     return "too short: " + std::to_string(size) + " bytes, a " + std::to_string(w) + " x " +
@@ -139,18 +136,18 @@ void readmap(const std::shared_ptr<TBank>& bank) {
 void loadmap() {
   std::string path = mappath();
   std::unique_ptr<FileReader> file = FileReader::Open(path);
-  if (!file) badmap(path, LoadError());
+  if (!file) LoadFailed(path, LoadError());
   // The header first, then only as many bytes as its blocks take: whatever follows them is never
   // read, however long the file.
-  if (file->Size() < 8) badmap(path, shortheader(file->Size()));
+  if (file->Size() < 8) LoadFailed(path, shortheader(file->Size()));
   std::shared_ptr<TBank> header = TBank::Create(8);
-  if (!file->Read(0, header->Data(), 8)) badmap(path, LoadError());
+  if (!file->Read(0, header->Data(), 8)) LoadFailed(path, LoadError());
   const int w = header->PeekInt(0), h = header->PeekInt(4);
   std::string fault = extentfault(w, h, file->Size());
-  if (!fault.empty()) badmap(path, fault);
+  if (!fault.empty()) LoadFailed(path, fault);
   const long long used = HEADERBYTES + mapblockbytes(w, h);
   std::shared_ptr<TBank> bank = TBank::Create(static_cast<int>(used));
-  if (!file->Read(0, bank->Data(), static_cast<size_t>(used))) badmap(path, LoadError());
+  if (!file->Read(0, bank->Data(), static_cast<size_t>(used))) LoadFailed(path, LoadError());
   readmap(bank);
 }
 

@@ -9,3 +9,7 @@
 // failure. Each thread has its own, so loads may run on several threads at once.
 const std::string& LoadError();
 void SetLoadError(const std::string& why);
+
+// Ends the program on a file it could not load: "<path>: <why>" and a line end on standard error
+// (RuntimeError), exit status 255.
+[[noreturn]] void LoadFailed(const std::string& path, const std::string& why);

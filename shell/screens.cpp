@@ -30,7 +30,7 @@ void openpicturedisplay() {
 
 std::shared_ptr<TImage> loadpicture(const std::string& path) {
   std::shared_ptr<TImage> picture = LoadImage(path, AUTOIMAGEFLAGS);
-  if (!picture) RuntimeError(path + ": " + LoadError() + "\n");
+  if (!picture) LoadFailed(path, LoadError());
   return picture;
 }
 
@@ -38,7 +38,7 @@ std::shared_ptr<TImage> loadpicture(const std::string& path) {
 std::shared_ptr<TImage> takepicture(PictureLoad& load) {
   std::string why;
   std::shared_ptr<TImage> picture = load.Take(why);
-  if (!picture) RuntimeError(load.Path() + ": " + why + "\n");
+  if (!picture) LoadFailed(load.Path(), why);
   return picture;
 }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "level/assets.h"
-#include "platform/app.h"
 #include "platform/display.h"
+#include "platform/loaderror.h"
 #include "platform/sound/sound.h"
 #include "platform/sound/soundbatch.h"
 
@@ -18,7 +18,7 @@ std::unique_ptr<SoundBatch> batch;
 
 // The sound of a loaded file; the game needs every one of them.
 std::shared_ptr<TSound> orend(const SoundFile& file) {
-  if (!file.sound) RuntimeError(file.path + ": " + file.why + "\n");
+  if (!file.sound) LoadFailed(file.path, file.why);
   return file.sound;
 }
 

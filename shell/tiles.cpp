@@ -6,10 +6,10 @@
 #include <string>
 
 #include "level/assets.h"
-#include "platform/app.h"
 #include "platform/image/image.h"
 #include "platform/image/pictureload.h"
 #include "platform/image/texture.h"
+#include "platform/loaderror.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void loadtiles() {
   std::unique_ptr<PictureLoad> loading = std::move(sheet);
   std::string why;
   tiles = loading->Take(why);
-  if (!tiles) RuntimeError(std::string(SHEET) + ": " + why + "\n");
+  if (!tiles) LoadFailed(SHEET, why);
   std::fill(tiles_tex, tiles_tex + TILECOUNT, 0);
   for (int n = 0; n < TILECOUNT; n++) tiles_tex[n] = GLTexFromPixmap(tiles->pixmaps[n], 0);
 }

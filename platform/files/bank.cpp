@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/files/byteorder.h"
 #include "platform/files/filereader.h"
 #include "platform/files/filesave.h"
 #include "platform/loaderror.h"
@@ -23,16 +24,12 @@ int TBank::PeekByte(int offset) const {
 
 int TBank::PeekShort(int offset) const {
   if (!Inside(offset, 2)) return 0;
-  return bytes_[offset] | bytes_[offset + 1] << 8;
+  return static_cast<int>(Le16(&bytes_[offset]));
 }
 
 int TBank::PeekInt(int offset) const {
   if (!Inside(offset, 4)) return 0;
-  uint32_t v = static_cast<uint32_t>(bytes_[offset]) |
-               static_cast<uint32_t>(bytes_[offset + 1]) << 8 |
-               static_cast<uint32_t>(bytes_[offset + 2]) << 16 |
-               static_cast<uint32_t>(bytes_[offset + 3]) << 24;
-  return static_cast<int>(v);
+  return static_cast<int>(Le32(&bytes_[offset]));
 }
 
 void TBank::PokeByte(int offset, int value) {

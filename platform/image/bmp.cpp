@@ -3,19 +3,13 @@
 
 #include <SDL.h>
 
+#include "platform/files/byteorder.h"
 #include "platform/image/picture.h"
 #include "platform/image/sdlsurface.h"
 
 namespace {
 
 constexpr size_t INFOAT = 14;  // the info header follows the 14-byte file header
-
-uint32_t Get16(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-uint32_t Get32(const uint8_t* p) {
-  return Get16(p) | Get16(p + 2) << 16;
-}
 
 }  // namespace
 
@@ -32,14 +26,14 @@ bool DecodeBMP(const uint8_t* bytes, size_t size, TPixmap& out, bool& alpha, std
   }
   // The OS/2 1.x header has 16-bit sizes; every later one 32-bit, the height negative for rows
   // from the top.
-  const uint32_t info = Get32(bytes + INFOAT);
+  const uint32_t info = Le32(bytes + INFOAT);
   long long width, height;
   if (info == 12) {
-    width = Get16(bytes + INFOAT + 4);
-    height = Get16(bytes + INFOAT + 6);
+    width = Le16(bytes + INFOAT + 4);
+    height = Le16(bytes + INFOAT + 6);
   } else {
-    width = int32_t(Get32(bytes + INFOAT + 4));
-    height = int32_t(Get32(bytes + INFOAT + 8));
+    width = int32_t(Le32(bytes + INFOAT + 4));
+    height = int32_t(Le32(bytes + INFOAT + 8));
     if (height < 0) height = -height;
   }
   if (width <= 0 || height <= 0) {
@@ -52,10 +46,10 @@ bool DecodeBMP(const uint8_t* bytes, size_t size, TPixmap& out, bool& alpha, std
   // An alpha mask: inside a header of 56 bytes or more with bit fields, or after a 40-byte one
   // with alpha bit fields (BI_ALPHABITFIELDS); either way at byte 66.
   if (info >= 40 && size >= 70) {
-    const uint32_t bits = Get16(bytes + INFOAT + 14);
-    const uint32_t compression = Get32(bytes + INFOAT + 16);
+    const uint32_t bits = Le16(bytes + INFOAT + 14);
+    const uint32_t compression = Le32(bytes + INFOAT + 16);
     const bool fields = (compression == 3 && info >= 56) || compression == 6;
-    alpha = (bits == 16 || bits == 32) && fields && Get32(bytes + 66) != 0;
+    alpha = (bits == 16 || bits == 32) && fields && Le32(bytes + 66) != 0;
   }
   SDL_RWops* source = SDL_RWFromConstMem(bytes, int(size));
   SDL_Surface* surface = source ? SDL_LoadBMP_RW(source, 1) : nullptr;

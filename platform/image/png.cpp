@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files/byteorder.h"
 #include "platform/image/picture.h"
 #include "platform/signals.h"
 
@@ -43,8 +44,7 @@ void ReadBytes(png_structp png, png_bytep data, size_t length) {
 bool ChunksFit(const uint8_t* bytes, size_t size) {
   size_t at = 8;
   while (size - at >= 12) {
-    const uint32_t length = uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 |
-                            uint32_t(bytes[at + 2]) << 8 | uint32_t(bytes[at + 3]);
+    const uint32_t length = Be32(bytes + at);
     if (length > size - at - 12) return false;
     if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
     at += 12 + size_t(length);

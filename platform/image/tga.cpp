@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "platform/files/byteorder.h"
 #include "platform/image/picture.h"
 #include "platform/image/sdlsurface.h"
 
@@ -11,15 +12,11 @@ namespace {
 
 constexpr size_t HEADERBYTES = 18;
 
-uint32_t Get16(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-
 // Whether the pixel data after the header, identification and colour map holds every one of the
 // picture's pixels: SDL2_image fills what a file cut short lacks without a word. Run-length
 // packets are walked through, not decoded.
 bool HoldsEveryPixel(const uint8_t* bytes, size_t size, size_t at) {
-  const size_t pixels = size_t(Get16(bytes + 12)) * Get16(bytes + 14);
+  const size_t pixels = size_t(Le16(bytes + 12)) * Le16(bytes + 14);
   const size_t each = (size_t(bytes[16]) + 7) / 8;
   if ((bytes[2] & 8) == 0) return size - at >= pixels * each;
   for (size_t seen = 0; seen < pixels;) {
@@ -39,8 +36,8 @@ bool HoldsEveryPixel(const uint8_t* bytes, size_t size, size_t at) {
 bool IsTGA(const uint8_t* bytes, size_t size) {
   if (size < HEADERBYTES) return false;
   const uint32_t idlength = bytes[0], maptype = bytes[1], type = bytes[2];
-  const uint32_t mapfirst = Get16(bytes + 3), maplength = Get16(bytes + 5), mapbits = bytes[7];
-  const uint32_t width = Get16(bytes + 12), height = Get16(bytes + 14), depth = bytes[16];
+  const uint32_t mapfirst = Le16(bytes + 3), maplength = Le16(bytes + 5), mapbits = bytes[7];
+  const uint32_t width = Le16(bytes + 12), height = Le16(bytes + 14), depth = bytes[16];
   const uint32_t descriptor = bytes[17];
   if (maptype > 1 || width == 0 || height == 0 || (descriptor & 0xC0) != 0) return false;
   // 1 colour-mapped, 2 true colour, 3 grey; 9 to 11 the same run-length encoded.
@@ -65,9 +62,9 @@ bool DecodeTGA(const uint8_t* bytes, size_t size, TPixmap& out, bool& alpha, std
     why = "damaged TGA picture (bad header)";
     return false;
   }
-  why = PictureSizeFault(Get16(bytes + 12), Get16(bytes + 14));
+  why = PictureSizeFault(Le16(bytes + 12), Le16(bytes + 14));
   if (!why.empty()) return false;
-  const size_t mapbytes = bytes[1] ? size_t(Get16(bytes + 5)) * ((size_t(bytes[7]) + 7) / 8) : 0;
+  const size_t mapbytes = bytes[1] ? size_t(Le16(bytes + 5)) * ((size_t(bytes[7]) + 7) / 8) : 0;
   if (!HoldsEveryPixel(bytes, size, HEADERBYTES + bytes[0] + mapbytes)) {
     why = "damaged TGA picture (file ends early)";
     return false;

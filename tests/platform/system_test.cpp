@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 #include "platform/headless/headless.h"
@@ -20,8 +21,19 @@ TEST(Rand, StaysWithinInclusiveBoundsAndReachesBoth) {
   EXPECT_EQ(Rand(7, 7), 7);
   int swapped = Rand(5, 2);
   EXPECT_TRUE(swapped >= 2 && swapped <= 5);
-  int wide = Rand(INT32_MIN, INT32_MAX);
-  (void)wide;  // the full span of an Int must not overflow
+}
+
+TEST(Rand, TheFullSpanOfAnIntReachesBothEnds) {
+  // A span computed in 32 bits overflows to 0 or 1 and pins every draw near the low end.
+  SeedRnd(5);
+  int low = 0, high = 0;
+  for (int i = 0; i < 200; i++) {
+    const int r = Rand(INT32_MIN, INT32_MAX);
+    low += r < INT32_MIN / 2;
+    high += r > INT32_MAX / 2;
+  }
+  EXPECT_GT(low, 20);
+  EXPECT_GT(high, 20);
 }
 
 TEST(Rand, TheSameSeedGivesTheSameSequence) {
