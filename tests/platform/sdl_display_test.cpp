@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/sdl_events.h"
 #include "platform/sdl/sdl_keyfilter.h"
-#include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_letterbox.h"
 #include "platform/sdl/sdl_pacing.h"
 
