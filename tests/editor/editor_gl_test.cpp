@@ -16,6 +16,7 @@
 #include "platform/glyphs.h"
 #include "platform/headless/headless.h"
 #include "shell/tiles.h"
+#include "tests/editor/editorstart.h"
 #include "tests/support/freshlevel.h"
 #include "tests/support/offscreen_gl.h"
 #include "tests/support/pixel_near.h"
@@ -70,10 +71,7 @@ class EditorGL : public testing::Test {
     WriteFile("graphics/tileset2.png", Sheet());
     loadtiles();
     freshlevel();
-    mode = AUTOMODE;
-    current_height = 1;
-    current_tile = 1;
-    t_unhit = 0;
+    RestoreEditorStart();
     glColor4ub(255, 255, 255, 255);
   }
 

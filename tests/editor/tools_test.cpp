@@ -147,6 +147,78 @@ TEST_F(Tools, AutoPaintsTheFirstTileOfTheCurrentSetAtThePaintHeight) {
   }
 }
 
+TEST_F(Tools, ManualPaintsAtThePaintHeightFromEveryHeight) {
+  current_tile = 77;
+  for (int from = 0; from < 3; from++) {
+    for (int h = 0; h < 3; h++) {
+      SCOPED_TRACE("from height " + std::to_string(from) + " at paint height " + std::to_string(h));
+      creategrids();
+      Put(10, 5, {7, from, 0, 0});
+      current_height = h;
+      Run(1, 10, 5, true, false);
+      EXPECT_EQ(At(10, 5), (Cell{77, h, 2, 0}));
+    }
+  }
+}
+
+// The tile the program starts with, before the tile page picks any: value 1.
+TEST_F(Tools, BeforeAnyPickManualAndFrontPaintTileOne) {
+  Run(1, 10, 5, true, false);
+  EXPECT_EQ(At(10, 5), (Cell{1, 1, 2, 0}));
+  Run(2, 11, 5, true, false);
+  EXPECT_EQ(At(11, 5), (Cell{0, 0, 1, 0}));
+}
+
+// A level of fewer than 12 rows: the editor still paints every row of the grid, the rows past
+// the level's as the same strokes on a level of 12 rows would paint them.
+TEST_F(Tools, TheRowsPastAShortLevelPaintAsOnALevelOfTwelveRows) {
+  const Cell around[] = {{1, 1, 0, 0}, {65, 1, 0, 1}, {3, 0, 70, 0}, {131, 2, 2, 0}, {0, 0, 0, 0}};
+  const auto stroke = [&](int rows, int m, int z, bool left, bool right) {
+    creategrids();
+    for (int dx = -2; dx <= 2; dx++)
+      for (int dz = 0; dz < 12; dz++) Put(6 + dx, dz, around[(dx * 3 + dz + 25) % 5]);
+    MAPHEIGHT = rows;
+    mode = m;
+    current_tile = 77;
+    MoveTo(0, 6 * 64 + 10, z * 64 + 10);
+    if (left) Button(0, 1, true);
+    if (right) Button(0, 2, true);
+    mouseinput();
+    Button(0, 1, false);
+    Button(0, 2, false);
+    MouseDown(1);  // takes the releases
+    return Snapshot();
+  };
+  for (int rows : {0, 1, 4, 11}) {
+    for (int z = rows; z < 12; z++) {
+      for (int m = 0; m < 4; m++) {
+        for (int buttons = 1; buttons < 4; buttons++) {
+          SCOPED_TRACE(std::to_string(rows) + " rows, row " + std::to_string(z) + ", " + NAMES[m] +
+                       " buttons " + std::to_string(buttons));
+          const Grids full = stroke(12, m, z, buttons & 1, buttons & 2);
+          const Grids shorter = stroke(rows, m, z, buttons & 1, buttons & 2);
+          EXPECT_TRUE(shorter == full);
+        }
+      }
+    }
+  }
+  // "Auto" in row 9 of a level of 4 rows: the raised cell, its faces and the ground before it.
+  creategrids();
+  MAPHEIGHT = 4;
+  mode = 0;
+  current_height = 1;
+  MoveTo(0, 6 * 64 + 10, 9 * 64 + 10);
+  Button(0, 1, true);
+  mouseinput();
+  EXPECT_EQ(height[6][9], 1);
+  EXPECT_EQ(front[5][9], 43);
+  EXPECT_EQ(front[6][9], 2);
+  EXPECT_EQ(front[7][9], 46);
+  EXPECT_EQ(map[6][10], 194);
+  EXPECT_EQ(map[7][9], 183);
+  EXPECT_EQ(map[7][10], 199);
+}
+
 // The "Auto" table as written, step by step, with the fitting functions.
 void AutoAsWritten(int x, int z, bool left, bool right) {
   if (left) {
