@@ -9,6 +9,7 @@
 
 #include "mapfile/mapfile.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/fixednumbers.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -48,10 +49,10 @@ TEST_F(Editor, EPressedBeforeEntryStillRunsOneWholePassThenTheAttemptRestartsWit
   ballyv = 3;
   orbs = 5;
   falling = 1;
-  state[4][4] = CRUMBLED;
+  state[4][4] = kCrumbled;
   timer[4][4] = 50;
   world_pitch = -10;
-  mode = BLOCKEDMODE;
+  mode = kBlockedMode;
   MoveTo(0, 600, 10);
   Button(0, 1, true);
   EditUntil(0);
@@ -62,14 +63,14 @@ TEST_F(Editor, EPressedBeforeEntryStillRunsOneWholePassThenTheAttemptRestartsWit
   EXPECT_EQ(blocked[(600 + 500) / 64][0], 1) << "the pass painted";
   EXPECT_EQ(map[3][2], 9);
   EXPECT_EQ(mapx, 0.0f);
-  EXPECT_EQ(ballx, BALLSTARTX);
+  EXPECT_EQ(ballx, 200.0f);
   EXPECT_EQ(ballyv, 0.0f);
   EXPECT_EQ(orbs, 0);
   EXPECT_EQ(falling, 0);
   EXPECT_EQ(state[4][4], 0);
   EXPECT_EQ(timer[4][4], 0);
   EXPECT_EQ(world_pitch, -10.0f);
-  EXPECT_EQ(mode, BLOCKEDMODE);
+  EXPECT_EQ(mode, kBlockedMode);
 }
 
 TEST_F(Editor, EHeldCountsOnceAndEndsTheLoopAfterThePassThatPresentedItsFrame) {
@@ -173,8 +174,8 @@ TEST_F(Editor, TheHatchLiesOverABlockedCellsTileOnlyInModeBlocked) {
     recgl::ClearCalls();
     drawmapview();
     const std::vector<Quad> quads = Quads();
-    const std::vector<Quad> hatches = QuadsOfCell(BLOCKEDCELL);
-    if (m != BLOCKEDMODE) {
+    const std::vector<Quad> hatches = QuadsOfCell(kBlockedCell);
+    if (m != kBlockedMode) {
       EXPECT_TRUE(hatches.empty());
       continue;
     }
@@ -185,8 +186,8 @@ TEST_F(Editor, TheHatchLiesOverABlockedCellsTileOnlyInModeBlocked) {
     // Right after its own cell's tile.
     ASSERT_EQ(quads.size(), 5u);
     EXPECT_EQ(quads[0].cell, 4);
-    EXPECT_EQ(quads[1].cell, BLOCKEDCELL);
-    EXPECT_EQ(quads[2].cell, BLOCKEDCELL);
+    EXPECT_EQ(quads[1].cell, kBlockedCell);
+    EXPECT_EQ(quads[2].cell, kBlockedCell);
     EXPECT_FALSE(recgl::Enabled(GL_DEPTH_TEST));
   }
 }
@@ -307,7 +308,7 @@ TEST_F(Editor, AnEditingSessionSavedWithTheDigit0IsReadBackAsTheSameGrids) {
   EXPECT_EQ((map[10][10] - 1) / 64, 1);
   EXPECT_EQ(map[20][7], 150);
   EXPECT_EQ(blocked[20][7], 1);
-  EXPECT_EQ(map[4][2], ERASETILE);
+  EXPECT_EQ(map[4][2], kEraseTile);
   uint16_t m[GRIDWIDTH][GRIDHEIGHT], f[GRIDWIDTH][GRIDHEIGHT];
   uint8_t h[GRIDWIDTH][GRIDHEIGHT], b[GRIDWIDTH][GRIDHEIGHT];
   std::memcpy(m, map, sizeof m);

@@ -7,6 +7,7 @@
 
 #include "mapfile/mapfile.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/fixednumbers.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -101,7 +102,7 @@ TEST_F(InputStep, AModeChangedInAPassPaintsInThatPass) {
   Tap(0, KEY_LCONTROL);
   current_tile = 77;
   mouseinput();
-  EXPECT_EQ(mode, MANUALMODE);
+  EXPECT_EQ(mode, kManualMode);
   EXPECT_EQ(map[1][1], 77);
   EXPECT_EQ(height[1][1], 1);
 }
@@ -119,7 +120,7 @@ TEST_F(Saving, TheDigit0SavesTheGridsAsTheyStoodBeforeThePassPaintedAndOnceForMa
   map[5][4] = 77;
   height[5][4] = 2;
   front[29][11] = 300;
-  mode = BLOCKEDMODE;
+  mode = kBlockedMode;
   MoveTo(0, 2 * 64 + 10, 3 * 64 + 10);
   Button(0, 1, true);
   for (int k = 0; k < 3; k++) Tap(0, KEY_0);
@@ -180,7 +181,7 @@ TEST_F(InputStep, ThePointerCellIsClampedToTheLevelsColumnsAndTheGridsRows) {
       {70, 11 * 64 - 1, 0, 200, 11, 1, 10},
       {70, 11 * 64, 0, 200, 11, 1, 11},
   };
-  mode = BLOCKEDMODE;
+  mode = kBlockedMode;
   Button(0, 1, true);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.mousex) + ", " + std::to_string(c.mousey) + " at mapx " +
@@ -201,7 +202,7 @@ TEST_F(InputStep, ThePointerCellIsClampedToTheLevelsColumnsAndTheGridsRows) {
 
 TEST_F(InputStep, AClickWhileScrollingPaintsTheCellOneColumnOnFromTheOneDrawn) {
   map[1][1] = 5;
-  mode = BLOCKEDMODE;
+  mode = kBlockedMode;
   MoveTo(0, 100, 100);
   Button(0, 1, true);
   Press(0, KEY_RIGHT);

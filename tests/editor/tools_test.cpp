@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/fixednumbers.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ TEST_F(Tools, EveryRowOfTheTablesWithEachButtonAndBoth) {
     EXPECT_EQ(At(10, 5), c.after);
     EXPECT_EQ(map[10][6] != 0, c.fronts);
     // Only "Auto" reaches past the painted cell, and only through the fitting.
-    if (c.mode != AUTOMODE) {
+    if (c.mode != kAutoMode) {
       Put(10, 5, c.before);
       EXPECT_TRUE(Snapshot() == expected) << "a cell other than the painted one changed";
     }
@@ -136,13 +137,13 @@ TEST_F(Tools, AutoPaintsTheFirstTileOfTheCurrentSetAtThePaintHeight) {
       creategrids();
       current_autotile = set;
       current_height = h;
-      Run(AUTOMODE, 10, 5, true, false);
+      Run(kAutoMode, 10, 5, true, false);
       EXPECT_EQ(map[10][5], 1 + 64 * set);
       EXPECT_EQ(height[10][5], h);
       // The front test passed at every height, so the fitting ran: at ground level, between
       // neighbours of its own height, it gives the cell a face of its own.
       EXPECT_NE(map[10][6], 0);
-      EXPECT_EQ(front[10][5], h == 0 ? 44 : DEFAULTFRONT);
+      EXPECT_EQ(front[10][5], h == 0 ? 44 : kDefaultFront);
     }
   }
 }
@@ -226,12 +227,12 @@ void AutoAsWritten(int x, int z, bool left, bool right) {
     height[x][z] = uint8_t(current_height);
     evaluate(x, z);
     if (front[x][z] < 65) {
-      front[x][z] = DEFAULTFRONT;
+      front[x][z] = kDefaultFront;
       dofronts(x, z);
     }
   }
   if (right) {
-    map[x][z] = ERASETILE;
+    map[x][z] = kEraseTile;
     height[x][z] = 0;
     blocked[x][z] = 0;
     evaluate(x, z);
@@ -243,7 +244,7 @@ TEST_F(Tools, AutoFitsTheBlockAtTheNewHeightThenTheFrontsAndTheRightButtonRefits
   // 12 of the table), which it could not if the height were stored after the fitting.
   map[11][5] = 1;
   height[11][5] = 1;
-  Run(AUTOMODE, 10, 5, true, false);
+  Run(kAutoMode, 10, 5, true, false);
   EXPECT_EQ(map[10][5], 30);
   EXPECT_EQ(map[11][5], 13);
   EXPECT_EQ(height[10][5], 1);
@@ -262,7 +263,7 @@ TEST_F(Tools, AutoFitsTheBlockAtTheNewHeightThenTheFrontsAndTheRightButtonRefits
         AutoAsWritten(20, 6, left, right);
         const Grids expected = Snapshot();
         Restore(before);
-        Run(AUTOMODE, 20, 6, left, right);
+        Run(kAutoMode, 20, 6, left, right);
         EXPECT_TRUE(Snapshot() == expected);
       }
     }
