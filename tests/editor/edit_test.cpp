@@ -9,6 +9,7 @@
 
 #include "mapfile/mapfile.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/fixednumbers.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -29,6 +30,18 @@ bool SameCalls(const std::vector<GLCall>& a, const std::vector<GLCall>& b) {
   return true;
 }
 
+// What the first use of the editor finds: mode "Auto", paint height 1, tile 1, T not yet seen
+// released, autotile set 0 of 2, and a tilt of -70 degrees.
+TEST(EditorStart, TheProgramLoadsTheEditorsStateAtItsStartValues) {
+  EXPECT_EQ(kEditorAtLoad.mode, 0);
+  EXPECT_EQ(kEditorAtLoad.current_height, 1);
+  EXPECT_EQ(kEditorAtLoad.current_tile, 1);
+  EXPECT_EQ(kEditorAtLoad.t_unhit, 0);
+  EXPECT_EQ(kEditorAtLoad.current_autotile, 0);
+  EXPECT_EQ(kEditorAtLoad.autotiles, 2);
+  EXPECT_EQ(kEditorAtLoad.world_pitch, -70.0f);
+}
+
 TEST_F(Editor, EPressedBeforeEntryStillRunsOneWholePassThenTheAttemptRestartsWithTheEditsKept) {
   map[3][2] = 9;
   mapx = 500;
@@ -36,10 +49,10 @@ TEST_F(Editor, EPressedBeforeEntryStillRunsOneWholePassThenTheAttemptRestartsWit
   ballyv = 3;
   orbs = 5;
   falling = 1;
-  state[4][4] = CRUMBLED;
+  state[4][4] = kCrumbled;
   timer[4][4] = 50;
   world_pitch = -10;
-  mode = BLOCKEDMODE;
+  mode = kBlockedMode;
   MoveTo(0, 600, 10);
   Button(0, 1, true);
   EditUntil(0);
@@ -50,14 +63,14 @@ TEST_F(Editor, EPressedBeforeEntryStillRunsOneWholePassThenTheAttemptRestartsWit
   EXPECT_EQ(blocked[(600 + 500) / 64][0], 1) << "the pass painted";
   EXPECT_EQ(map[3][2], 9);
   EXPECT_EQ(mapx, 0.0f);
-  EXPECT_EQ(ballx, BALLSTARTX);
+  EXPECT_EQ(ballx, 200.0f);
   EXPECT_EQ(ballyv, 0.0f);
   EXPECT_EQ(orbs, 0);
   EXPECT_EQ(falling, 0);
   EXPECT_EQ(state[4][4], 0);
   EXPECT_EQ(timer[4][4], 0);
   EXPECT_EQ(world_pitch, -10.0f);
-  EXPECT_EQ(mode, BLOCKEDMODE);
+  EXPECT_EQ(mode, kBlockedMode);
 }
 
 TEST_F(Editor, EHeldCountsOnceAndEndsTheLoopAfterThePassThatPresentedItsFrame) {
@@ -132,6 +145,22 @@ TEST_F(Editor, EachCellsTileFillsItsSquareAndOnlySquaresOverTheDisplayAreDrawn) 
   EXPECT_TRUE(QuadsOfCell(4).empty());
 }
 
+TEST_F(Editor, AllTwelveRowsAreDrawnHoweverFewRowsTheLevelHas) {
+  for (int z = 0; z < 12; z++) map[2][z] = uint16_t(10 + z);
+  for (int rows : {0, 1, 4, 11, 12}) {
+    SCOPED_TRACE(std::to_string(rows) + " rows");
+    MAPHEIGHT = rows;
+    recgl::ClearCalls();
+    drawmapview();
+    const std::vector<Quad> quads = Quads();
+    ASSERT_EQ(quads.size(), 12u);
+    for (int z = 0; z < 12; z++) {
+      EXPECT_EQ(quads[z].cell, 9 + z);
+      EXPECT_EQ(quads[z].corners(), (Corners{128, float(64 * z), 0, 192, float(64 * z + 64), 0}));
+    }
+  }
+}
+
 TEST_F(Editor, TheHatchLiesOverABlockedCellsTileOnlyInModeBlocked) {
   map[2][2] = 5;
   blocked[2][2] = 1;
@@ -145,8 +174,8 @@ TEST_F(Editor, TheHatchLiesOverABlockedCellsTileOnlyInModeBlocked) {
     recgl::ClearCalls();
     drawmapview();
     const std::vector<Quad> quads = Quads();
-    const std::vector<Quad> hatches = QuadsOfCell(BLOCKEDCELL);
-    if (m != BLOCKEDMODE) {
+    const std::vector<Quad> hatches = QuadsOfCell(kBlockedCell);
+    if (m != kBlockedMode) {
       EXPECT_TRUE(hatches.empty());
       continue;
     }
@@ -157,8 +186,8 @@ TEST_F(Editor, TheHatchLiesOverABlockedCellsTileOnlyInModeBlocked) {
     // Right after its own cell's tile.
     ASSERT_EQ(quads.size(), 5u);
     EXPECT_EQ(quads[0].cell, 4);
-    EXPECT_EQ(quads[1].cell, BLOCKEDCELL);
-    EXPECT_EQ(quads[2].cell, BLOCKEDCELL);
+    EXPECT_EQ(quads[1].cell, kBlockedCell);
+    EXPECT_EQ(quads[2].cell, kBlockedCell);
     EXPECT_FALSE(recgl::Enabled(GL_DEPTH_TEST));
   }
 }
@@ -202,7 +231,8 @@ TEST_F(Editor, AnEmptyLevelShowsTheClearColourAndTheStatusTextAlone) {
 }
 
 TEST_F(Editor, TOpensThePageOnAFreshPressAndItsCloserNeverReopensIt) {
-  Press(0, KEY_T);  // held on entry: t_unhit is 0 since program load
+  MoveTo(0, 1000, 700);  // over no cell of the page
+  Press(0, KEY_T);       // held on entry: t_unhit is 0 since program load
   Release(2, KEY_T);
   Press(4, KEY_T);    // opens the page in the pass that presents frame 5
   Tap(6, KEY_SPACE);  // counted while the page is open
@@ -221,6 +251,14 @@ TEST_F(Editor, TOpensThePageOnAFreshPressAndItsCloserNeverReopensIt) {
   for (int k = 0; k < 20; k++) {
     const bool page = (k >= 4 && k <= 8) || (k >= 14 && k <= 18);
     EXPECT_EQ(IsTilePage(backend->frames[k]), page) << k;
+  }
+  // Its first opening shows the tile the program starts with, cell 0, selected.
+  const std::vector<Quad> page = Quads(backend->frames[4]);
+  ASSERT_EQ(page.size(), 256u);
+  for (const Quad& q : page) {
+    EXPECT_EQ(q.rgba, q.cell == 0 ? (std::array<int, 4>{255, 200, 120, 255})
+                                  : (std::array<int, 4>{255, 255, 255, 255}))
+        << q.cell;
   }
   // After the page: this pass's text still shows the old height; the next pass takes the
   // press made while the page was open.
@@ -270,7 +308,7 @@ TEST_F(Editor, AnEditingSessionSavedWithTheDigit0IsReadBackAsTheSameGrids) {
   EXPECT_EQ((map[10][10] - 1) / 64, 1);
   EXPECT_EQ(map[20][7], 150);
   EXPECT_EQ(blocked[20][7], 1);
-  EXPECT_EQ(map[4][2], ERASETILE);
+  EXPECT_EQ(map[4][2], kEraseTile);
   uint16_t m[GRIDWIDTH][GRIDHEIGHT], f[GRIDWIDTH][GRIDHEIGHT];
   uint8_t h[GRIDWIDTH][GRIDHEIGHT], b[GRIDWIDTH][GRIDHEIGHT];
   std::memcpy(m, map, sizeof m);

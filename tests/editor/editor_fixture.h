@@ -1,7 +1,7 @@
 // editor_fixture.h -- the editor on the headless backend and the recording OpenGL: a 1024 x 768
 // play display, a tile sheet whose cell n has the texture name 1000 + n, an empty level of 200
-// columns, the editor's state as at program load, and input scripted by presented frame. The
-// calls of each presented frame are kept, to be read back as quads and text.
+// columns, the editor's state as the program loaded it, and input scripted by presented frame.
+// The calls of each presented frame are kept, to be read back as quads and text.
 #pragma once
 
 #include <GL/gl.h>
@@ -21,6 +21,7 @@
 #include "platform/input.h"
 #include "platform/sound/sound.h"
 #include "render/projection.h"
+#include "tests/editor/editorstart.h"
 #include "tests/render/draw_fixture.h"
 #include "tests/support/drawn_text.h"
 #include "tests/support/recording_gl.h"
@@ -56,12 +57,7 @@ class EditorTest : public testing::Test {
     SoundDevice();  // the sound output's opening thread ends before any death test forks
     StubSheet();
     freshlevel();
-    mode = AUTOMODE;
-    current_height = 1;
-    current_tile = 1;
-    t_unhit = 0;
-    current_autotile = 0;
-    world_pitch = -70.0f;
+    RestoreEditorStart();
     createtilematrix();
     filltilematrix();
     recgl::Reset();

@@ -7,6 +7,7 @@
 
 #include "mapfile/mapfile.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/fixednumbers.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -101,7 +102,7 @@ TEST_F(InputStep, AModeChangedInAPassPaintsInThatPass) {
   Tap(0, KEY_LCONTROL);
   current_tile = 77;
   mouseinput();
-  EXPECT_EQ(mode, MANUALMODE);
+  EXPECT_EQ(mode, kManualMode);
   EXPECT_EQ(map[1][1], 77);
   EXPECT_EQ(height[1][1], 1);
 }
@@ -119,7 +120,7 @@ TEST_F(Saving, TheDigit0SavesTheGridsAsTheyStoodBeforeThePassPaintedAndOnceForMa
   map[5][4] = 77;
   height[5][4] = 2;
   front[29][11] = 300;
-  mode = BLOCKEDMODE;
+  mode = kBlockedMode;
   MoveTo(0, 2 * 64 + 10, 3 * 64 + 10);
   Button(0, 1, true);
   for (int k = 0; k < 3; k++) Tap(0, KEY_0);
@@ -151,38 +152,49 @@ TEST_F(Saving, AMapFolderThatIsMissingEndsTheProgramWithStatus255) {
 }
 
 TEST_F(InputStep, ThePointerCellIsClampedToTheLevelsColumnsAndTheGridsRows) {
+  // rows is MAPHEIGHT: the row's limit is the grid's last row, 11, however few rows the level has.
   struct Case {
     int mousex, mousey;
     float mapx;
-    int width;
+    int width, rows;
     int x, z;
   } cases[] = {
-      {0, 0, 0, 200, 0, 0},          {1023, 767, 0, 200, 15, 11},
-      {63, 64, 0, 200, 0, 1},         // a cell's last pixel, the next row's first
-      {128, 320, 64, 200, 3, 5},      // exactly 64 k with the scroll
-      {127, 319, 64, 200, 2, 4},      // one short of it
-      {100, 10, -200, 200, 0, 0},     // left of the first column through a negative scroll
-      {1023, 0, 11776, 200, 199, 0},  // the last column's last pixel
-      {500, 0, 20000, 200, 199, 0},   // past the level's end
-      {1000, 0, 0, 10, 9, 0},         // past a short level's end
-      {1000, 0, 0, 0, 0, 0},          // a level without columns
-      {0, 800, 0, 200, 0, 11},        // below row 11
-      {0, -5, 0, 200, 0, 0},          // above the display
-      {0, -100, 0, 200, 0, 0},
+      {0, 0, 0, 200, 12, 0, 0},
+      {1023, 767, 0, 200, 12, 15, 11},
+      {63, 64, 0, 200, 12, 0, 1},         // a cell's last pixel, the next row's first
+      {128, 320, 64, 200, 12, 3, 5},      // exactly 64 k with the scroll
+      {127, 319, 64, 200, 12, 2, 4},      // one short of it
+      {100, 10, -200, 200, 12, 0, 0},     // left of the first column through a negative scroll
+      {1023, 0, 11776, 200, 12, 199, 0},  // the last column's last pixel
+      {500, 0, 20000, 200, 12, 199, 0},   // past the level's end
+      {1000, 0, 0, 10, 12, 9, 0},         // past a short level's end
+      {1000, 0, 0, 0, 12, 0, 0},          // a level without columns
+      {0, 800, 0, 200, 12, 0, 11},        // below row 11
+      {0, -5, 0, 200, 12, 0, 0},          // above the display
+      {0, -100, 0, 200, 12, 0, 0},
+      {10, 4 * 64, 0, 200, 4, 0, 4},  // the first row past a level of 4 rows
+      {10, 9 * 64 + 63, 0, 200, 4, 0, 9},
+      {10, 767, 0, 200, 4, 0, 11},
+      {10, 900, 0, 200, 4, 0, 11},  // below the display
+      {70, 11 * 64, 0, 200, 1, 1, 11},
+      {70, 5 * 64, 0, 200, 0, 1, 5},  // a level without rows
+      {70, 11 * 64 - 1, 0, 200, 11, 1, 10},
+      {70, 11 * 64, 0, 200, 11, 1, 11},
   };
-  mode = BLOCKEDMODE;
+  mode = kBlockedMode;
   Button(0, 1, true);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.mousex) + ", " + std::to_string(c.mousey) + " at mapx " +
-                 std::to_string(c.mapx));
+                 std::to_string(c.mapx) + ", " + std::to_string(c.rows) + " rows");
     creategrids();
     MAPWIDTH = c.width;
+    MAPHEIGHT = c.rows;
     mapx = c.mapx;
     MoveTo(0, c.mousex, c.mousey);
     mouseinput();
     int painted = 0;
-    for (int x = 0; x < GRIDWIDTH; x++)
-      for (int z = 0; z < GRIDHEIGHT; z++) painted += blocked[x][z];
+    for (int x = 0; x < 250; x++)
+      for (int z = 0; z < 12; z++) painted += blocked[x][z];
     EXPECT_EQ(painted, 1);
     EXPECT_EQ(blocked[c.x][c.z], 1);
   }
@@ -190,7 +202,7 @@ TEST_F(InputStep, ThePointerCellIsClampedToTheLevelsColumnsAndTheGridsRows) {
 
 TEST_F(InputStep, AClickWhileScrollingPaintsTheCellOneColumnOnFromTheOneDrawn) {
   map[1][1] = 5;
-  mode = BLOCKEDMODE;
+  mode = kBlockedMode;
   MoveTo(0, 100, 100);
   Button(0, 1, true);
   Press(0, KEY_RIGHT);

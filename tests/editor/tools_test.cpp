@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/fixednumbers.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ TEST_F(Tools, EveryRowOfTheTablesWithEachButtonAndBoth) {
     EXPECT_EQ(At(10, 5), c.after);
     EXPECT_EQ(map[10][6] != 0, c.fronts);
     // Only "Auto" reaches past the painted cell, and only through the fitting.
-    if (c.mode != AUTOMODE) {
+    if (c.mode != kAutoMode) {
       Put(10, 5, c.before);
       EXPECT_TRUE(Snapshot() == expected) << "a cell other than the painted one changed";
     }
@@ -136,15 +137,87 @@ TEST_F(Tools, AutoPaintsTheFirstTileOfTheCurrentSetAtThePaintHeight) {
       creategrids();
       current_autotile = set;
       current_height = h;
-      Run(AUTOMODE, 10, 5, true, false);
+      Run(kAutoMode, 10, 5, true, false);
       EXPECT_EQ(map[10][5], 1 + 64 * set);
       EXPECT_EQ(height[10][5], h);
       // The front test passed at every height, so the fitting ran: at ground level, between
       // neighbours of its own height, it gives the cell a face of its own.
       EXPECT_NE(map[10][6], 0);
-      EXPECT_EQ(front[10][5], h == 0 ? 44 : DEFAULTFRONT);
+      EXPECT_EQ(front[10][5], h == 0 ? 44 : kDefaultFront);
     }
   }
+}
+
+TEST_F(Tools, ManualPaintsAtThePaintHeightFromEveryHeight) {
+  current_tile = 77;
+  for (int from = 0; from < 3; from++) {
+    for (int h = 0; h < 3; h++) {
+      SCOPED_TRACE("from height " + std::to_string(from) + " at paint height " + std::to_string(h));
+      creategrids();
+      Put(10, 5, {7, from, 0, 0});
+      current_height = h;
+      Run(1, 10, 5, true, false);
+      EXPECT_EQ(At(10, 5), (Cell{77, h, 2, 0}));
+    }
+  }
+}
+
+// The tile the program starts with, before the tile page picks any: value 1.
+TEST_F(Tools, BeforeAnyPickManualAndFrontPaintTileOne) {
+  Run(1, 10, 5, true, false);
+  EXPECT_EQ(At(10, 5), (Cell{1, 1, 2, 0}));
+  Run(2, 11, 5, true, false);
+  EXPECT_EQ(At(11, 5), (Cell{0, 0, 1, 0}));
+}
+
+// A level of fewer than 12 rows: the editor still paints every row of the grid, the rows past
+// the level's as the same strokes on a level of 12 rows would paint them.
+TEST_F(Tools, TheRowsPastAShortLevelPaintAsOnALevelOfTwelveRows) {
+  const Cell around[] = {{1, 1, 0, 0}, {65, 1, 0, 1}, {3, 0, 70, 0}, {131, 2, 2, 0}, {0, 0, 0, 0}};
+  const auto stroke = [&](int rows, int m, int z, bool left, bool right) {
+    creategrids();
+    for (int dx = -2; dx <= 2; dx++)
+      for (int dz = 0; dz < 12; dz++) Put(6 + dx, dz, around[(dx * 3 + dz + 25) % 5]);
+    MAPHEIGHT = rows;
+    mode = m;
+    current_tile = 77;
+    MoveTo(0, 6 * 64 + 10, z * 64 + 10);
+    if (left) Button(0, 1, true);
+    if (right) Button(0, 2, true);
+    mouseinput();
+    Button(0, 1, false);
+    Button(0, 2, false);
+    MouseDown(1);  // takes the releases
+    return Snapshot();
+  };
+  for (int rows : {0, 1, 4, 11}) {
+    for (int z = rows; z < 12; z++) {
+      for (int m = 0; m < 4; m++) {
+        for (int buttons = 1; buttons < 4; buttons++) {
+          SCOPED_TRACE(std::to_string(rows) + " rows, row " + std::to_string(z) + ", " + NAMES[m] +
+                       " buttons " + std::to_string(buttons));
+          const Grids full = stroke(12, m, z, buttons & 1, buttons & 2);
+          const Grids shorter = stroke(rows, m, z, buttons & 1, buttons & 2);
+          EXPECT_TRUE(shorter == full);
+        }
+      }
+    }
+  }
+  // "Auto" in row 9 of a level of 4 rows: the raised cell, its faces and the ground before it.
+  creategrids();
+  MAPHEIGHT = 4;
+  mode = 0;
+  current_height = 1;
+  MoveTo(0, 6 * 64 + 10, 9 * 64 + 10);
+  Button(0, 1, true);
+  mouseinput();
+  EXPECT_EQ(height[6][9], 1);
+  EXPECT_EQ(front[5][9], 43);
+  EXPECT_EQ(front[6][9], 2);
+  EXPECT_EQ(front[7][9], 46);
+  EXPECT_EQ(map[6][10], 194);
+  EXPECT_EQ(map[7][9], 183);
+  EXPECT_EQ(map[7][10], 199);
 }
 
 // The "Auto" table as written, step by step, with the fitting functions.
@@ -154,12 +227,12 @@ void AutoAsWritten(int x, int z, bool left, bool right) {
     height[x][z] = uint8_t(current_height);
     evaluate(x, z);
     if (front[x][z] < 65) {
-      front[x][z] = DEFAULTFRONT;
+      front[x][z] = kDefaultFront;
       dofronts(x, z);
     }
   }
   if (right) {
-    map[x][z] = ERASETILE;
+    map[x][z] = kEraseTile;
     height[x][z] = 0;
     blocked[x][z] = 0;
     evaluate(x, z);
@@ -171,7 +244,7 @@ TEST_F(Tools, AutoFitsTheBlockAtTheNewHeightThenTheFrontsAndTheRightButtonRefits
   // 12 of the table), which it could not if the height were stored after the fitting.
   map[11][5] = 1;
   height[11][5] = 1;
-  Run(AUTOMODE, 10, 5, true, false);
+  Run(kAutoMode, 10, 5, true, false);
   EXPECT_EQ(map[10][5], 30);
   EXPECT_EQ(map[11][5], 13);
   EXPECT_EQ(height[10][5], 1);
@@ -190,7 +263,7 @@ TEST_F(Tools, AutoFitsTheBlockAtTheNewHeightThenTheFrontsAndTheRightButtonRefits
         AutoAsWritten(20, 6, left, right);
         const Grids expected = Snapshot();
         Restore(before);
-        Run(AUTOMODE, 20, 6, left, right);
+        Run(kAutoMode, 20, 6, left, right);
         EXPECT_TRUE(Snapshot() == expected);
       }
     }

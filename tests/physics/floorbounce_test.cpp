@@ -6,6 +6,7 @@
 #include "physics/physics.h"
 #include "platform/input.h"
 #include "tests/physics/ballrig.h"
+#include "tests/support/fixednumbers.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST_F(FloorBounce, LoneCrumblingCellGivesWayOnlyWithinTwelveOfItsEdges) {
       {244.0f, 160.0f, false}, {220.0f, 139.5f, false}, {220.0f, 140.0f, true},
       {220.0f, 179.9f, true},  {220.0f, 180.0f, false},
   };
-  cell(3, 2, CRUMBLETILE);
+  cell(3, 2, kCrumblingTile);
   backend->KeyPress(0, KEY_RIGHT);
   for (const Window& c : cases) {
     SCOPED_TRACE(testing::Message() << "x " << c.x << " z " << c.z);
@@ -97,12 +98,12 @@ TEST_F(FloorBounce, LoneCrumblingCellGivesWayOnlyWithinTwelveOfItsEdges) {
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(ballyv, 3.0f * 0.99f);
     if (c.crumbles) {
-      EXPECT_EQ(state[3][2], TOUCHED);
+      EXPECT_EQ(state[3][2], kTouched);
       EXPECT_EQ(sounds[0].slot, 0);
       EXPECT_EQ(sounds[0].channel, bonusc.get());
       EXPECT_EQ(ballxv, 0.0f);  // no kicks at a crumble start
     } else {
-      EXPECT_EQ(state[3][2], UNTOUCHED);
+      EXPECT_EQ(state[3][2], kUntouched);
       EXPECT_EQ(sounds[0].slot, 5);
       EXPECT_EQ(ballxv, 2.2f);
     }
@@ -110,9 +111,9 @@ TEST_F(FloorBounce, LoneCrumblingCellGivesWayOnlyWithinTwelveOfItsEdges) {
 }
 
 TEST_F(FloorBounce, TouchedOrCrumbledTileLetsTheBallFallThrough) {
-  cell(3, 2, CRUMBLETILE);
+  cell(3, 2, kCrumblingTile);
   backend->KeyPress(0, KEY_RIGHT);
-  for (int s : {TOUCHED, CRUMBLED}) {
+  for (int s : {kTouched, kCrumbled}) {
     SCOPED_TRACE(s);
     backend->sounds.clear();
     resetlevel();
@@ -131,31 +132,31 @@ TEST_F(FloorBounce, TouchedOrCrumbledTileLetsTheBallFallThrough) {
 }
 
 TEST_F(FloorBounce, OnlyTheCentreCellsStateDecidesAndChanges) {
-  for (int cx : {2, 3, 4}) cell(cx, 2, CRUMBLETILE);
-  state[2][2] = CRUMBLED;
+  for (int cx : {2, 3, 4}) cell(cx, 2, kCrumblingTile);
+  state[2][2] = kCrumbled;
   land(200.0f, 160.0f);  // the left point lies in the crumbled cell
   floorbounce();
-  EXPECT_EQ(state[3][2], TOUCHED);
-  EXPECT_EQ(state[2][2], CRUMBLED);
+  EXPECT_EQ(state[3][2], kTouched);
+  EXPECT_EQ(state[2][2], kCrumbled);
   EXPECT_EQ(falling, 0);
 
-  state[3][2] = UNTOUCHED;
+  state[3][2] = kUntouched;
   land(250.0f, 160.0f);  // the right point lies in the untouched cell beside
   floorbounce();
-  EXPECT_EQ(state[3][2], TOUCHED);
-  EXPECT_EQ(state[4][2], UNTOUCHED);
+  EXPECT_EQ(state[3][2], kTouched);
+  EXPECT_EQ(state[4][2], kUntouched);
 }
 
 TEST_F(FloorBounce, ChangingTileTurnsOnlyUnderTheCentre) {
-  cell(3, 2, CHANGETILE);
-  cell(2, 2, CHANGETILE);
+  cell(3, 2, kChangingTile);
+  cell(2, 2, kChangingTile);
   land(200.0f, 160.0f);  // centre in column 3, left point in column 2
   floorbounce();
-  EXPECT_EQ(map[3][2], CHANGEDTILE);
-  EXPECT_EQ(map[2][2], CHANGETILE);
+  EXPECT_EQ(map[3][2], kChangedTile);
+  EXPECT_EQ(map[2][2], kChangingTile);
   land(200.0f, 160.0f);
   floorbounce();
-  EXPECT_EQ(map[3][2], CHANGEDTILE);
+  EXPECT_EQ(map[3][2], kChangedTile);
 }
 
 // Only the centre's tile turns: a changing tile under any one of the four outer points stays as
@@ -172,15 +173,15 @@ TEST_F(FloorBounce, NoOuterPointsChangingTileTurns) {
       {"z + 12", 220.0f, 120.0f, 3, 2},
   };
   for (const auto& p : points) {
-    for (int centre : {1, CHANGETILE}) {
+    for (int centre : {1, kChangingTile}) {
       SCOPED_TRACE(testing::Message() << p.point << ", centre " << centre);
       floor(1);
       cell(3, 1, centre);
-      cell(p.px, p.pz, CHANGETILE);
+      cell(p.px, p.pz, kChangingTile);
       land(p.x, p.z);
       floorbounce();
-      EXPECT_EQ(map[3][1], centre == CHANGETILE ? CHANGEDTILE : 1);
-      EXPECT_EQ(map[p.px][p.pz], CHANGETILE);
+      EXPECT_EQ(map[3][1], centre == kChangingTile ? kChangedTile : 1);
+      EXPECT_EQ(map[p.px][p.pz], kChangingTile);
     }
   }
 }
@@ -197,25 +198,25 @@ TEST_F(FloorBounce, PointsJustBeforeColumnOrRowZeroLieInThem) {
     SCOPED_TRACE(testing::Message() << "x " << c.x << " z " << c.z);
     floor(1);
     const int cx = c.x < 0 ? 0 : 3, cz = c.z < 0 ? 0 : 2;
-    cell(cx, cz, CRUMBLETILE);
-    state[cx][cz] = UNTOUCHED;
+    cell(cx, cz, kCrumblingTile);
+    state[cx][cz] = kUntouched;
     land(c.x, c.z);
     floorbounce();
-    EXPECT_EQ(state[cx][cz], c.crumbles ? TOUCHED : UNTOUCHED);
+    EXPECT_EQ(state[cx][cz], c.crumbles ? kTouched : kUntouched);
   }
 }
 
 // Points outside the grid find no tile; a point less than 64 before row 0 still lies in row 0.
 TEST_F(FloorBounce, PointsBeyondTheGridFindNoTile) {
-  cell(3, 0, CRUMBLETILE);
+  cell(3, 0, kCrumblingTile);
   land(220.0f, 2.0f);
   floorbounce();
-  EXPECT_EQ(state[3][0], TOUCHED);
+  EXPECT_EQ(state[3][0], kTouched);
 
-  state[3][0] = UNTOUCHED;
+  state[3][0] = kUntouched;
   land(220.0f, -60.0f);  // centre in row 0, the point before it in row -1
   floorbounce();
-  EXPECT_EQ(state[3][0], UNTOUCHED);
+  EXPECT_EQ(state[3][0], kUntouched);
   ASSERT_FALSE(heard().empty());
   EXPECT_EQ(heard().back().slot, 5);
 

@@ -4,6 +4,7 @@
 #include "level/assets.h"
 #include "physics/physics.h"
 #include "tests/physics/ballrig.h"
+#include "tests/support/fixednumbers.h"
 
 namespace {
 
@@ -55,12 +56,12 @@ TEST_F(Orbs, OrbIsTakenOnlyWithAllFourPointsOnIt) {
     backend->sounds.clear();
     resetlevel();
     floor(1);
-    cell(c.cx, c.cz, ORBTILE);
+    cell(c.cx, c.cz, kOrbTile);
     ballx = c.x;
     ballz = c.z;
     pickorbs();
     EXPECT_EQ(orbs, c.taken ? 1 : 0);
-    EXPECT_EQ(state[c.cx][c.cz], c.taken ? TOUCHED : UNTOUCHED);
+    EXPECT_EQ(state[c.cx][c.cz], c.taken ? kTouched : kUntouched);
     auto sounds = heard();
     ASSERT_EQ(sounds.size(), c.taken ? 1u : 0u);
     if (c.taken) {
@@ -87,19 +88,19 @@ TEST_F(Orbs, OnlyTheCentresCellIsMarked) {
     SCOPED_TRACE(p.point);
     resetlevel();
     floor(1);
-    cell(3, 1, ORBTILE);
-    cell(p.px, p.pz, ORBTILE);
+    cell(3, 1, kOrbTile);
+    cell(p.px, p.pz, kOrbTile);
     ballx = p.x;
     ballz = p.z;
     pickorbs();
     EXPECT_EQ(orbs, 1);
-    EXPECT_EQ(state[3][1], TOUCHED);
-    EXPECT_EQ(state[p.px][p.pz], UNTOUCHED);
+    EXPECT_EQ(state[3][1], kTouched);
+    EXPECT_EQ(state[p.px][p.pz], kUntouched);
   }
 }
 
 TEST_F(Orbs, TakenOrbStaysTakenAndHeightPlaysNoPart) {
-  cell(3, 1, ORBTILE);
+  cell(3, 1, kOrbTile);
   orbs = 99;
   falling = 1;
   bally = -100.0f;
@@ -110,13 +111,13 @@ TEST_F(Orbs, TakenOrbStaysTakenAndHeightPlaysNoPart) {
   EXPECT_EQ(orbs, 100);
   EXPECT_EQ(heard(7).size(), 1u);
   // Only the centre's cell is marked, also where the neighbours are orbs too.
-  cell(4, 1, ORBTILE);
+  cell(4, 1, kOrbTile);
   ballx = 256.0f;
   pickorbs();
   EXPECT_EQ(orbs, 101);
-  EXPECT_EQ(state[4][1], TOUCHED);
-  EXPECT_EQ(state[3][1], TOUCHED);
-  EXPECT_EQ(state[5][1], UNTOUCHED);
+  EXPECT_EQ(state[4][1], kTouched);
+  EXPECT_EQ(state[3][1], kTouched);
+  EXPECT_EQ(state[5][1], kUntouched);
 }
 
 }  // namespace

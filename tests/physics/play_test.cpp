@@ -11,6 +11,7 @@
 #include "platform/input.h"
 #include "tests/physics/ballrig.h"
 #include "tests/support/ballmodel.h"
+#include "tests/support/fixednumbers.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(Play, BallAtRestBouncesInPlace) {
   // The bounces come ever sooner as each one loses a little height.
   for (size_t i = 2; i < sounds.size(); i++)
     EXPECT_LE(sounds[i].frame - sounds[i - 1].frame, sounds[i - 1].frame - sounds[i - 2].frame);
-  EXPECT_GT(lowest, FLOORY - 8.0f);
+  EXPECT_GT(lowest, 16.0f - 8.0f);
 }
 
 // Right and Down held from the start over open floor: in every frame the ball stands where the
@@ -70,14 +71,14 @@ TEST_F(Play, HeldArrowsKickAtEachBounceAndPushBetween) {
   int bounces = 0;
   for (int n = 0; n < 120; n++) {
     SCOPED_TRACE(testing::Message() << "frame " << n);
-    const size_t before = heard(FXBOUNCE).size();
+    const size_t before = heard(5).size();
     frame();
     model.frame(Steer{1, 1});
     bounces += model.bounced;
     ASSERT_NEAR(ballx, model.x, MODELTOLERANCE);
     ASSERT_NEAR(bally, model.y, MODELTOLERANCE);
     ASSERT_NEAR(ballz, model.z, MODELTOLERANCE);
-    ASSERT_EQ(heard(FXBOUNCE).size() - before, model.bounced ? 1u : 0u);
+    ASSERT_EQ(heard(5).size() - before, model.bounced ? 1u : 0u);
   }
   EXPECT_EQ(bounces, 3);
   EXPECT_EQ(printed(), "");
@@ -126,16 +127,16 @@ TEST_F(Play, BallAtRestAgainstARightWallAnswersEverySubStep) {
 }
 
 TEST_F(Play, CrumblingTileSinksGivesWayAndTheFallEndsInARestart) {
-  cell(2, 1, CRUMBLETILE);
-  cell(3, 1, CRUMBLETILE);  // under the start position
-  int touched = frameuntil([] { return state[3][1] == TOUCHED; }, 100);
+  cell(2, 1, kCrumblingTile);
+  cell(3, 1, kCrumblingTile);  // under the start position
+  int touched = frameuntil([] { return state[3][1] == kTouched; }, 100);
   ASSERT_GT(touched, 0);
-  EXPECT_EQ(state[2][1], UNTOUCHED);
+  EXPECT_EQ(state[2][1], kUntouched);
   EXPECT_GT(ballyv, 0.0f);
   EXPECT_EQ(timer[3][1], 4);
 
   // The tile sinks while the ball is up, and is gone before it lands again.
-  int crumbled = frameuntil([] { return state[3][1] == CRUMBLED; }, 100);
+  int crumbled = frameuntil([] { return state[3][1] == kCrumbled; }, 100);
   EXPECT_EQ(crumbled, 25);
   ASSERT_EQ(falling, 0);
   ASSERT_GT(frameuntil([] { return falling == 1; }, 100), 0);
@@ -151,11 +152,11 @@ TEST_F(Play, CrumblingTileSinksGivesWayAndTheFallEndsInARestart) {
       },
       200);
   ASSERT_GT(fell, 0);
-  EXPECT_LT(falltop, FLOORY);
+  EXPECT_LT(falltop, 16.0f);
   EXPECT_GE(before, -256.0f);  // the last frame before the death was still above the limit
   EXPECT_EQ(ballyv, -0.2f);
   EXPECT_EQ(mapx, 1.0f);
-  EXPECT_EQ(state[3][1], UNTOUCHED);
+  EXPECT_EQ(state[3][1], kUntouched);
   EXPECT_EQ(timer[3][1], 0);
 
   auto events = on(bonusc.get());
@@ -168,19 +169,19 @@ TEST_F(Play, CrumblingTileSinksGivesWayAndTheFallEndsInARestart) {
   EXPECT_EQ(printed(), "");
 
   // The next attempt finds the tile whole: its first landing starts it sinking again.
-  ASSERT_GT(frameuntil([] { return state[3][1] == TOUCHED; }, 100), 0);
+  ASSERT_GT(frameuntil([] { return state[3][1] == kTouched; }, 100), 0);
   EXPECT_EQ(falling, 0);
   EXPECT_EQ(on(bonusc.get()).back().slot, 0);
 }
 
 TEST_F(Play, OrbTakenIsBackAfterADeathWithTheCountReset) {
-  cell(3, 1, ORBTILE);  // under the start position
+  cell(3, 1, kOrbTile);  // under the start position
   frame();
   EXPECT_EQ(orbs, 1);
-  EXPECT_EQ(state[3][1], TOUCHED);
+  EXPECT_EQ(state[3][1], kTouched);
   int died = frameuntil([] { return orbs == 0; }, 300);
   ASSERT_GT(died, 0);
-  EXPECT_EQ(state[3][1], UNTOUCHED);
+  EXPECT_EQ(state[3][1], kUntouched);
   frame();
   EXPECT_EQ(orbs, 1);
   auto events = on(bonusc.get());
@@ -193,8 +194,8 @@ TEST_F(Play, OrbTakenIsBackAfterADeathWithTheCountReset) {
 }
 
 TEST_F(Play, RollingAcrossTwoOrbsTakesBoth) {
-  cell(3, 1, ORBTILE);
-  cell(4, 1, ORBTILE);
+  cell(3, 1, kOrbTile);
+  cell(4, 1, kOrbTile);
   backend->KeyPress(0, KEY_RIGHT);
   ASSERT_GT(frameuntil([] { return ballx > 330.0f; }, 200), 0);
   EXPECT_EQ(orbs, 2);
@@ -216,13 +217,13 @@ TEST_F(Play, DeathByTheScroll) {
 }
 
 TEST_F(Play, ChangedTileStaysChangedAfterARestart) {
-  cell(3, 1, CHANGETILE);  // under the start position
-  ASSERT_GT(frameuntil([] { return map[3][1] != CHANGETILE; }, 100), 0);
-  EXPECT_EQ(map[3][1], CHANGEDTILE);
+  cell(3, 1, kChangingTile);  // under the start position
+  ASSERT_GT(frameuntil([] { return map[3][1] != kChangingTile; }, 100), 0);
+  EXPECT_EQ(map[3][1], kChangedTile);
   ASSERT_GT(frameuntil([this] { return !heard(6).empty(); }, 300), 0);
-  EXPECT_EQ(map[3][1], CHANGEDTILE);
+  EXPECT_EQ(map[3][1], kChangedTile);
   for (int n = 0; n < 60; n++) frame();  // and bounces on it again
-  EXPECT_EQ(map[3][1], CHANGEDTILE);
+  EXPECT_EQ(map[3][1], kChangedTile);
 }
 
 // The right probes leave the grid just before the end of a 250-column level.

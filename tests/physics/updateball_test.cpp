@@ -7,6 +7,7 @@
 #include "physics/physics.h"
 #include "platform/input.h"
 #include "tests/physics/ballrig.h"
+#include "tests/support/fixednumbers.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST_F(UpdateBall, DiesOnlyBelowTheFallLimitOrBehindTheScrollMargin) {
     ballxv = 0.5f;
     orbs = 3;
     falling = 1;
-    state[5][5] = TOUCHED;
+    state[5][5] = kTouched;
     timer[5][5] = 40;
     updateball();
     auto sounds = heard();
@@ -56,7 +57,7 @@ TEST_F(UpdateBall, DiesOnlyBelowTheFallLimitOrBehindTheScrollMargin) {
       EXPECT_EQ(mapx, 0.0f);
       EXPECT_EQ(orbs, 0);
       EXPECT_EQ(falling, 0);
-      EXPECT_EQ(state[5][5], UNTOUCHED);
+      EXPECT_EQ(state[5][5], kUntouched);
       EXPECT_EQ(timer[5][5], 0);
     } else {
       EXPECT_EQ(bally, c.y);
@@ -138,7 +139,7 @@ TEST_F(UpdateBall, HeldRightSettlesJustBelowAPointOne) {
 
 TEST_F(UpdateBall, RestartKeepsTheLevelAndClearsTheAttempt) {
   creategrids();
-  map[3][1] = CHANGEDTILE;
+  map[3][1] = kChangedTile;
   height[4][4] = 2;
   front[4][4] = 7;
   blocked[4][4] = 1;
@@ -151,7 +152,7 @@ TEST_F(UpdateBall, RestartKeepsTheLevelAndClearsTheAttempt) {
       mapx = 640.0f;
       orbs = 7;
       falling = 1;
-      state[249][11] = CRUMBLED;
+      state[249][11] = kCrumbled;
       timer[0][0] = 104;
     }
     EXPECT_EQ(resetlevel(), 0);
@@ -164,9 +165,9 @@ TEST_F(UpdateBall, RestartKeepsTheLevelAndClearsTheAttempt) {
     EXPECT_EQ(mapx, 0.0f);
     EXPECT_EQ(orbs, 0);
     EXPECT_EQ(falling, 0);
-    EXPECT_EQ(state[249][11], UNTOUCHED);
+    EXPECT_EQ(state[249][11], kUntouched);
     EXPECT_EQ(timer[0][0], 0);
-    EXPECT_EQ(map[3][1], CHANGEDTILE);
+    EXPECT_EQ(map[3][1], kChangedTile);
     EXPECT_EQ(height[4][4], 2);
     EXPECT_EQ(front[4][4], 7);
     EXPECT_EQ(blocked[4][4], 1);

@@ -1,7 +1,10 @@
 // bank_test.cpp -- byte buffers: little-endian access, bounds, resizing, loading and saving
-// (links, permissions, folders that take no new file, names planted in the folder).
+// (links, permissions, folders that take no new file, names planted in the folder, FIFOs and
+// devices).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -265,5 +268,39 @@ TEST(Bank, SaveOverAFifoOrASocketGivesZeroAtOnce) {
   std::filesystem::create_symlink("fifo.map", "link.map");
   EXPECT_EQ(SaveBank(Bytes("new"), "link.map"), 0);
   EXPECT_EQ(std::filesystem::status("fifo.map").type(), std::filesystem::file_type::fifo);
+  EXPECT_EQ(RegularFiles("."), 0);
+}
+
+// A FIFO that a reader holds open takes a writer at once: what refuses it is its type, and it
+// stays the FIFO it was, through a link as well.
+TEST(Bank, SaveOverAFifoThatHasAReaderGivesZeroAndReplacesNothing) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo("fifo.map", 0600), 0);
+  std::filesystem::create_symlink("fifo.map", "link.map");
+  const int reader = open("fifo.map", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(SaveBank(Bytes("new"), "fifo.map"), 0);
+  EXPECT_EQ(SaveBank(Bytes("new"), "link.map"), 0);
+  close(reader);
+  EXPECT_EQ(std::filesystem::symlink_status("fifo.map").type(), std::filesystem::file_type::fifo);
+  EXPECT_TRUE(std::filesystem::is_symlink("link.map"));
+  EXPECT_EQ(RegularFiles("."), 0);
+}
+
+// A character device takes a writer too. The null device is made here, in the test's folder,
+// so that a save that went wrong could replace nothing outside it.
+TEST(Bank, SaveOverACharacterDeviceGivesZeroAndReplacesNothing) {
+  TempDir dir;
+  if (mknod("null.map", S_IFCHR | 0600, makedev(1, 3)) != 0)
+    GTEST_SKIP() << "device files cannot be made here";
+  const int writer = open("null.map", O_WRONLY | O_NONBLOCK);
+  if (writer < 0) GTEST_SKIP() << "the device cannot be opened here";
+  close(writer);
+  std::filesystem::create_symlink("null.map", "link.map");
+  EXPECT_EQ(SaveBank(Bytes("new"), "null.map"), 0);
+  EXPECT_EQ(SaveBank(Bytes("new"), "link.map"), 0);
+  EXPECT_EQ(std::filesystem::symlink_status("null.map").type(),
+            std::filesystem::file_type::character);
+  EXPECT_TRUE(std::filesystem::is_symlink("link.map"));
   EXPECT_EQ(RegularFiles("."), 0);
 }

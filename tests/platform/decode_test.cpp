@@ -150,6 +150,32 @@ TEST_F(DecodeTest, WavInEveryEncodingDecodesToTheSameSamples) {
   }
 }
 
+// Floats at full scale and past it keep their sign: +1.0 is the loudest sample, -1.0 the
+// quietest or the one above it, and louder is held there, never wrapped to the other end.
+TEST_F(DecodeTest, FloatWavAtAndPastFullScaleKeepsItsSign) {
+  const std::vector<double> samples = {1.0, -1.0, 1.5, -1.5, 1e30, -1e30, 0.5, -0.5, 0.0, -0.0};
+  struct Want {
+    int low, high;
+  };
+  const Want want[] = {
+      {32767, 32767},   {-32768, -32767}, {32767, 32767},   {-32768, -32767}, {32767, 32767},
+      {-32768, -32767}, {16383, 16384},   {-16384, -16383}, {0, 0},           {0, 0}};
+  for (int bits : {32, 64}) {
+    for (int channels : {1, 2}) {
+      SCOPED_TRACE(std::to_string(bits) + "-bit floats, " + std::to_string(channels) + " channels");
+      WriteFile("full.wav", FloatWAVFile(samples, channels, 44100, bits));
+      auto sound = LoadSound("full.wav");
+      ASSERT_TRUE(sound) << LoadError();
+      ASSERT_EQ(sound->samples.size(), samples.size());
+      for (size_t i = 0; i < samples.size(); i++) {
+        SCOPED_TRACE(samples[i]);
+        EXPECT_GE(sound->samples[i], want[i].low);
+        EXPECT_LE(sound->samples[i], want[i].high);
+      }
+    }
+  }
+}
+
 TEST_F(DecodeTest, ASixMinuteSoundLoadsAndTheLengthLimitNamesItself) {
   // 8-bit mono at 8000 Hz keeps the files small: the limit counts time, not bytes.
   const auto minutes = [](int m) {

@@ -1,7 +1,10 @@
 // image_test.cpp -- pictures: PNG kinds decoded, recognised by content, cut into cells, masked.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
+#include <fstream>
 
 #include "platform/image/image.h"
 #include "platform/loaderror.h"
@@ -363,6 +366,40 @@ TEST(Pictures, FilesAreReadWholeAndRecognisedByContent) {
   EXPECT_EQ(ImageHeight(nullptr), 0);
 }
 
+// Bytes this process has had through read() and pread() so far.
+long long BytesRead() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// The most memory this process has held so far, in bytes.
+long long PeakMemory() {
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss * 1024LL;
+}
+
+// A picture file one byte over 256 MiB, a good picture at its start and a hole after: its size
+// refuses it before a byte of it is read or any memory is taken for it.
+TEST(Pictures, AFileAboveTheSizeLimitIsRefusedBeforeItIsRead) {
+  TempDir dir;
+  const long long size = (256LL << 20) + 1;
+  WriteFile("big.png", RGB(8, 8, std::vector<uint8_t>(192, 40)));
+  ASSERT_EQ(truncate("big.png", size), 0);
+  const long long read = BytesRead(), peak = PeakMemory();
+  ASSERT_GE(read, 0);
+  EXPECT_FALSE(LoadImage("big.png"));
+  EXPECT_EQ(LoadError(), "too large (268435457 bytes)");
+  EXPECT_FALSE(LoadAnimImage("big.png", 4, 4, 0, 1));
+  EXPECT_EQ(LoadError(), "too large (268435457 bytes)");
+  EXPECT_LT(BytesRead() - read, 1 << 16);
+  EXPECT_LT(PeakMemory() - peak, 64LL << 20);
+}
+
 // A 16 x 8 picture: its left half black, its right half (200, 100, 50), half transparent in the
 // bottom row of the right half. Blocks of 8 x 8 keep a JPEG's colours exact.
 std::vector<uint8_t> Halves() {
@@ -393,9 +430,15 @@ TEST(Pictures, EveryFormatIsReadByItsContentWhateverItsName) {
       {"png.bmp", RGBPNG(16, 8, rgb), false, 0},
       {"png-alpha.tga", RGBAPNG(16, 8, rgba), true, 0},
       {"bmp24.png", BMPFile(16, 8, rgba, 24), false, 0},
-      {"bmp24-top-down.jpg", BMPFile(16, 8, rgba, 24, false, true), false, 0},
+      {"bmp24-top-down.jpg", BMPFile(16, 8, rgba, 24, BMPFields::NONE, true), false, 0},
       {"bmp32-reserved-byte.png", BMPFile(16, 8, rgba, 32), false, 0},
-      {"bmp32-alpha-mask.png", BMPFile(16, 8, rgba, 32, true), true, 0},
+      {"bmp32-alpha-mask.png", BMPFile(16, 8, rgba, 32, BMPFields::V4ALPHA), true, 0},
+      // Bit fields that give no alpha: the fourth byte is none, and black is masked.
+      {"bmp32-fields-without-alpha.png", BMPFile(16, 8, rgba, 32, BMPFields::V4NOALPHA), false, 0},
+      // The fields after a 40-byte header, and the first pixel where a longer header's alpha
+      // field would be: that pixel is no alpha field.
+      {"bmp32-fields-after-the-header.png", BMPFile(16, 8, rgba, 32, BMPFields::AFTERHEADER), false,
+       0},
       {"tga24.png", TGAFile(16, 8, rgba, 24, 0), false, 0},
       {"tga32-alpha.png", TGAFile(16, 8, rgba, 32, 8), true, 0},
       {"tga32-no-alpha-bits.png", TGAFile(16, 8, rgba, 32, 0), false, 0},

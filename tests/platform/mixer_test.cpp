@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "platform/loaderror.h"
 #include "platform/sound/mixer.h"
 #include "platform/sound/sound.h"
+#include "tests/support/tempdir.h"
+#include "tests/support/wav_fixture.h"
 
 namespace {
 
@@ -166,6 +169,41 @@ TEST_F(MixerTest, ASoundWhoseChannelIsDroppedPlaysOnAndIsHeldWhileItPlays) {
   EXPECT_EQ(out[2 * 999], 1 + (120 + 999) % 100);
   EXPECT_FALSE(music.expired());
   EXPECT_TRUE(effect.expired());  // ended, and let go
+}
+
+// A sound without frames, or none, on a channel that plays: the channel falls silent at once,
+// and what plays on the others plays on.
+TEST_F(MixerTest, AnEmptySoundOnABusyChannelStopsWhatItPlayed) {
+  TempDir dir;
+  WriteFile("empty.wav", WAVFile({}, 1, 22050));
+  const auto loaded = LoadSound("empty.wav");
+  ASSERT_TRUE(loaded) << LoadError();
+  ASSERT_EQ(loaded->Frames(), 0u);
+  const struct {
+    const char* name;
+    std::shared_ptr<TSound> sound;
+  } cases[] = {
+      {"a zero-length WAV file", loaded},
+      {"an empty sound", CreateSound({}, 2, 44100)},
+      {"an empty looping sound", CreateSound({}, 1, 44100, SOUND_LOOP)},
+      {"no sound", nullptr},
+  };
+  for (const auto& c : cases) {
+    for (bool looping : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (looping ? " over a looping sound" : ""));
+      auto busy = AllocChannel();
+      auto other = AllocChannel();
+      PlaySound(Flat(1000, 5000, looping ? SOUND_LOOP : 0), busy);
+      PlaySound(Flat(20, 5000), other);
+      EXPECT_EQ(Pull(10)[0], 1020);
+      PlaySound(c.sound, busy);
+      EXPECT_EQ(Pull(10), std::vector<int16_t>(20, 20));
+      EXPECT_EQ(SoundMixer().Voices(), 1);
+      PlaySound(nullptr, other);
+      EXPECT_EQ(Pull(10), std::vector<int16_t>(20, 0));
+      EXPECT_EQ(SoundMixer().Voices(), 0);
+    }
+  }
 }
 
 TEST_F(MixerTest, StoppedOutputDropsEverySound) {

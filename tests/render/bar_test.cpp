@@ -7,10 +7,11 @@
 
 #include "render/camera.h"
 #include "tests/render/draw_fixture.h"
+#include "tests/support/fixednumbers.h"
 
 namespace {
 
-constexpr int ZOFF = VIEWZOFF;
+constexpr int ZOFF = kViewZOffset;
 
 // One cell of the bar as drawn: a quad flat at y 0 from (x1, z1) to (x2, z2).
 struct Cell {

@@ -26,6 +26,7 @@
 #include "render/world.h"
 #include "shell/shell.h"
 #include "tests/support/ballmodel.h"
+#include "tests/support/fixednumbers.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/recording_gl.h"
 
@@ -117,13 +118,13 @@ class ScenarioBackend : public HeadlessBackend {
       const GLCall& c = calls[i];
       if (c.name == "glBindTexture") bound = c.args[1];
       if (c.name == "glDisable" && c.args[0] == GL_DEPTH_TEST) bar_seen = true;
-      if (c.name == "glBindTexture" && bound == tiles_tex[STRIPCELL]) bar_seen = true;
+      if (c.name == "glBindTexture" && bound == tiles_tex[kStripCell]) bar_seen = true;
       if (c.name != "glVertex3f") continue;
       if (!have_column && bound == tiles_tex[0]) {
         f.column0 = c.args[0];
         have_column = true;
       }
-      if (!have_ball && bound == tiles_tex[BALLCELL]) {
+      if (!have_ball && bound == tiles_tex[kBallCell]) {
         f.ball = c.args[0];
         f.ball_y = c.args[1];
         f.ball_z = c.args[2];

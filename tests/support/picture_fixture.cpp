@@ -22,10 +22,12 @@ void PutPixel(std::string& s, const uint8_t* p, int bits) {
 }  // namespace
 
 std::string BMPFile(int width, int height, const std::vector<uint8_t>& rgba, int bits,
-                    bool alphamask, bool topdown) {
-  const uint32_t info = alphamask ? 108 : 40;
+                    BMPFields fields, bool topdown) {
+  const bool v4 = fields == BMPFields::V4ALPHA || fields == BMPFields::V4NOALPHA;
+  const uint32_t info = v4 ? 108 : 40;
+  const uint32_t after = fields == BMPFields::AFTERHEADER ? 12 : 0;
   const uint32_t row = (uint32_t(width) * uint32_t(bits) / 8 + 3) & ~3u;
-  const uint32_t offset = 14 + info;
+  const uint32_t offset = 14 + info + after;
   std::string s = "BM";
   Put32(s, offset + row * uint32_t(height));
   Put32(s, 0);
@@ -35,14 +37,17 @@ std::string BMPFile(int width, int height, const std::vector<uint8_t>& rgba, int
   Put32(s, uint32_t(topdown ? -height : height));
   Put16(s, 1);
   Put16(s, uint32_t(bits));
-  Put32(s, alphamask ? 3 : 0);  // BI_BITFIELDS or BI_RGB
+  Put32(s, fields == BMPFields::NONE ? 0 : 3);  // BI_RGB or BI_BITFIELDS
   Put32(s, row * uint32_t(height));
   Put32(s, 2835);
   Put32(s, 2835);
   Put32(s, 0);
   Put32(s, 0);
-  if (alphamask) {
-    for (uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) Put32(s, mask);
+  if (fields != BMPFields::NONE) {
+    for (uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu}) Put32(s, mask);
+  }
+  if (v4) {
+    Put32(s, fields == BMPFields::V4ALPHA ? 0xFF000000u : 0);
     Put32(s, 0x73524742);  // 'sRGB'
     s.append(48, '\0');    // end points and gamma
   }

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
-// A BMP of 24 bits (the pixels' alpha dropped) or 32 bits. A 32-bit one with alphamask has a
-// version 4 header whose bit fields give the alpha; without, the plain header, where the fourth
-// byte is reserved (written with the pixel's alpha all the same). Rows bottom up, or top down.
+// Where a BMP keeps its bit fields: none (the plain 40-byte header, BI_RGB); a version 4 header
+// whose fields give the alpha, or give none; or three colour fields just after a 40-byte header,
+// where the pixels follow them.
+enum class BMPFields { NONE, V4ALPHA, V4NOALPHA, AFTERHEADER };
+
+// A BMP of 24 bits (the pixels' alpha dropped) or 32 bits. A 32-bit pixel's fourth byte is
+// written with its alpha whether or not the fields say it is one. Rows bottom up, or top down.
 std::string BMPFile(int width, int height, const std::vector<uint8_t>& rgba, int bits,
-                    bool alphamask = false, bool topdown = false);
+                    BMPFields fields = BMPFields::NONE, bool topdown = false);
 
 // A true-colour TGA of 24 or 32 bits, rows from the top, alphabits in its descriptor (8 for a
 // 32-bit picture with alpha, 0 without), plain or run-length encoded.

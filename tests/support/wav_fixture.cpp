@@ -61,3 +61,21 @@ std::string WAVFile(const std::vector<int16_t>& samples, int channels, int rate,
   const int format = encoding == WavEncoding::FLOAT32 ? 3 : 1;
   return Header(channels, rate, uint32_t(data.size()), bits, format) + data;
 }
+
+std::string FloatWAVFile(const std::vector<double>& samples, int channels, int rate, int bits) {
+  std::string data;
+  for (double v : samples) {
+    if (bits == 64) {
+      uint64_t u;
+      std::memcpy(&u, &v, 8);
+      Put32(data, uint32_t(u));
+      Put32(data, uint32_t(u >> 32));
+    } else {
+      const float f = float(v);
+      uint32_t u;
+      std::memcpy(&u, &f, 4);
+      Put32(data, u);
+    }
+  }
+  return Header(channels, rate, uint32_t(data.size()), bits, 3) + data;
+}

@@ -11,6 +11,10 @@ enum class WavEncoding { PCM8, PCM16, PCM24, FLOAT32 };
 std::string WAVFile(const std::vector<int16_t>& samples, int channels, int rate,
                     WavEncoding encoding = WavEncoding::PCM16);
 
+// The bytes of a WAV file of floating-point samples (bits 32 or 64) holding these samples as they
+// are: 1.0 is full scale, and nothing is clipped on the way in.
+std::string FloatWAVFile(const std::vector<double>& samples, int channels, int rate, int bits = 32);
+
 // The header of a 16-bit PCM WAV file whose data chunk claims databytes bytes: the data is for
 // the caller to add (or to leave to a sparse file's hole).
 std::string WAVHeader(int channels, int rate, uint32_t databytes, int bits = 16);

@@ -14,6 +14,7 @@
 #include "mapfile/mapfile.h"
 #include "platform/image/image.h"
 #include "platform/loaderror.h"
+#include "tests/support/fixednumbers.h"
 #include "tests/support/tempdir.h"
 #include "tests/tools/content.h"
 #include "tools/level/leveltext.h"
@@ -79,9 +80,9 @@ TEST_F(Level, NamesOnlyCellsTheSheetDraws) {
       int v = map[x][z];
       ASSERT_GE(v, 1);
       ASSERT_LE(v, TILECOUNT);
-      int cell = v == CRUMBLETILE ? CRUMBLETILE : v - 1;
+      int cell = v == kCrumblingTile ? kCrumblingTile : v - 1;
       EXPECT_EQ(drawn(cell), 64 * 64) << "map " << v;
-      if (v == ORBTILE) {
+      if (v == kOrbTile) {
         EXPECT_EQ(drawn(230), 64 * 64);
       }
       // A face is drawn where the cell stands above the one in front of it (row 11 is never
@@ -130,7 +131,7 @@ TEST_F(Level, EveryOrbAndTheEndCanBeReached) {
   int orbs = 0;
   for (int x = 0; x < MAPWIDTH; x++)
     for (int z = 0; z < GRIDHEIGHT; z++)
-      if (map[x][z] == ORBTILE) {
+      if (map[x][z] == kOrbTile) {
         orbs++;
         EXPECT_TRUE(seen[x * GRIDHEIGHT + z]) << "orb at " << x << "," << z;
       }
@@ -141,7 +142,7 @@ TEST_F(Level, EveryOrbAndTheEndCanBeReached) {
   EXPECT_TRUE(end);
   // The ball starts in cell 3, 1 on plain floor.
   EXPECT_LE(height[3][1], 1);
-  EXPECT_NE(map[3][1], CRUMBLETILE);
+  EXPECT_NE(map[3][1], kCrumblingTile);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/input.h"
 #include "platform/sound/sound.h"
 #include "platform/system.h"
+#include "tests/support/fixednumbers.h"
 #include "tests/support/playframe.h"
 #include "tests/tools/content.h"
 
@@ -111,13 +112,13 @@ class Bot {
     int start = -1, end = -1;
     for (int tx = cx; tx <= std::min(cx + 5, MAPWIDTH - 1); tx++) {
       bool slab = false;
-      for (int tz = 1; tz <= 10; tz++) slab |= map[tx][tz] == CRUMBLETILE;
+      for (int tz = 1; tz <= 10; tz++) slab |= map[tx][tz] == kCrumblingTile;
       if (!slab && start >= 0) break;
       if (slab && start < 0) start = tx;
       if (slab) end = tx;
     }
     if (runto_ >= 0 && cx > runto_) runto_ = -1;
-    bool onslab = map[cx][cz] == CRUMBLETILE;
+    bool onslab = map[cx][cz] == kCrumblingTile;
     if (start >= 0 && runto_ < 0 && !onslab && (end + 2) * 64 > mapx + 1000) {
       // Wait a few cells back, room enough to gather speed.
       wantx = std::clamp(((start - 4) * 64 + 32 - ballx) / 40, -2.0f, 2.0f);
