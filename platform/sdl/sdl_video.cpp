@@ -4,8 +4,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "platform/app.h"
 #include "platform/display.h"
-#include "platform/sdl/sdl_quiet.h"
 
 namespace {
 

@@ -2,19 +2,24 @@
 # signals_test.sh -- SIGINT, SIGTERM and SIGQUIT, during the intros, during play and in the
 # middle of the longest load, end the game through its own handler with status 128 + the
 # signal's number, rather than by the signal's default action; a standard output closed during
-# play (a pipe whose reader has gone) does not end it.
+# play (a pipe whose reader has gone) does not end it; the game plays as usual when started with
+# standard streams closed. No run leaves a process.
 source "$E2E_LIB"
 need_game
 start_x
 
-# The game of a folder run by the probe, which writes its process id and, once it has ended, how.
+# spawn_game DIR [CLOSED] [EXE]: the game of a folder (or another executable of it) run by the
+# probe, which writes its process id and, once it has ended, how; CLOSED lists the standard
+# streams (0 1 2) that the game starts without.
 spawn_game() {
-  local dir=$1
+  local dir=$1 closed=${2:-} exe=${3:-tiltball}
   rm -f "$WORK/pid" "$WORK/end"
   (
     cd "$WORK" || exit 1
+    exec >"$WORK/out" 2>"$WORK/err"
+    for fd in $closed; do eval "exec $fd>&-"; done
     exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
-      "$PROBE" spawn "$WORK/pid" "$WORK/end" "$dir/tiltball" >"$WORK/out" 2>"$WORK/err"
+      "$PROBE" spawn "$WORK/pid" "$WORK/end" "$dir/$exe"
   ) &
   SPAWNER=$!
   started
@@ -32,7 +37,9 @@ ended() {
   local want=$1 what=$2
   local end=$((SECONDS + 30))
   while [ ! -s "$WORK/end" ] && [ "$SECONDS" -lt "$end" ]; do sleep 0.05; done
+  [ -s "$WORK/end" ] || fail "$what: the game did not end within 30 s"
   wait "$SPAWNER"
+  ! kill -0 "$GAME_PID" 2>/dev/null || fail "$what: the game's process is left"
   GAME_PID=
   [ "$(cat "$WORK/end" 2>/dev/null)" = "exited $want" ] ||
     fail "$what: the game ended with '$(cat "$WORK/end" 2>/dev/null)', not 'exited $want'"
@@ -113,4 +120,36 @@ running || fail "the game ended when its standard output closed"
 key key Escape
 ended 0 "standard output closed during play"
 echo "ok: standard output closed during play"
+
+# Standard streams closed at the start: nothing the game opens later (the display's connection
+# among them) takes their place, so trace lines and the silencing of standard error while the
+# audio drivers are tried touch nothing else. Steered into the walls for trace lines, then
+# Escape. With standard output open, its trace lines show that play went on.
+for closed in "2" "0 1" "0 1 2"; do
+  what="standard streams $closed closed"
+  spawn_game "$GAME_DIR" "$closed"
+  wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "$what: the first intro never showed"
+  key key space
+  wait_screen 60 play_on_screen || fail "$what: the play display never showed"
+  key keydown Up
+  sleep 1.5
+  key keyup Up
+  key keydown Down
+  sleep 1.5
+  key keyup Down
+  running || fail "$what: the game ended during play"
+  shot
+  mv "$WORK/shot.xwd" "$WORK/before.xwd"
+  sleep 0.5
+  shot
+  ! cmp -s "$WORK/shot.xwd" "$WORK/before.xwd" || fail "$what: the play display stands still"
+  key key Escape
+  ended 0 "$what"
+  case " $closed " in
+  *" 1 "*) ;;
+  *) grep -qE $'^Collided (UP|DOWN)\r$' "$WORK/out" || fail "$what: no trace line was written" ;;
+  esac
+  echo "ok: $what"
+done
+
 echo "PASS"

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -35,6 +36,8 @@ class ClosingBackend : public HeadlessBackend {
     HeadlessBackend::CloseDisplay();
   }
   static void Say(const char* what) {
+    // Never lost to the silence while the sound output's opening thread tries the drivers.
+    std::lock_guard<std::mutex> hold(StderrLock());
     std::fprintf(stderr, "%s\n", what);
     std::fflush(stderr);
   }
