@@ -24,6 +24,11 @@ int PendingSignal();
 // the signal. On any other thread, and when none is pending, does nothing.
 void TakeSignal();
 
+// From now on an exit signal ends the process at once (_exit, 128 + the signal) rather than being
+// noted: for a process on its way out in a state where the main thread may take no signal (its
+// display gone). Any thread, and safe inside a signal handler.
+void EndAtOnceOnSignal();
+
 // For loads that work in steps, between two steps: TakeSignal, then true when a signal is still
 // pending (the caller is not the main thread), so that the load gives up ("interrupted").
 bool SignalStops();

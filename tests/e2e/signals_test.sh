@@ -3,9 +3,11 @@
 # middle of the longest load, end the game through its own handler with status 128 + the
 # signal's number, rather than by the signal's default action; a standard output closed during
 # play (a pipe whose reader has gone) does not end it; the game plays as usual when started with
-# standard streams closed. No run leaves a process.
+# standard streams closed; and an X server that goes away, during an intro, during play or in
+# the editor, ends it within a second with one line and status 255. No run leaves a process.
 source "$E2E_LIB"
 need_game
+EDITOR=${E2E_EDITOR:?the test-only editor executable}
 start_x
 
 # spawn_game DIR [CLOSED] [EXE]: the game of a folder (or another executable of it) run by the
@@ -43,6 +45,13 @@ ended() {
   GAME_PID=
   [ "$(cat "$WORK/end" 2>/dev/null)" = "exited $want" ] ||
     fail "$what: the game ended with '$(cat "$WORK/end" 2>/dev/null)', not 'exited $want'"
+}
+
+# Milliseconds of the monotonic clock.
+now_ms() {
+  local up
+  read -r up _ </proc/uptime
+  echo $((${up%.*} * 1000 + 10#${up#*.} * 10))
 }
 
 # Resident memory of the game in kB.
@@ -152,4 +161,47 @@ for closed in "2" "0 1" "0 1 2"; do
   echo "ok: $what"
 done
 
+# The X server killed under the game: one line naming the display on standard error, status 255,
+# within a second, and no process left. Each row has a server of its own.
+lost_display() {
+  local what=$1
+  local display=$DISPLAY start end=$((SECONDS + 10))
+  start=$(now_ms)
+  kill -KILL "$XVFB_PID"
+  while [ ! -s "$WORK/end" ] && [ "$SECONDS" -lt "$end" ]; do sleep 0.02; done
+  local took=$(($(now_ms) - start))
+  wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=
+  [ -s "$WORK/end" ] || fail "$what: the game did not end within 10 s"
+  ended 255 "$what"
+  [ "$took" -le 1000 ] || fail "$what: the game took $took ms to end"
+  [ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -qF "display $display" "$WORK/err" ||
+    fail "$what: standard error is not one line naming the display $display: $(cat "$WORK/err")"
+  echo "ok: $what ($took ms)"
+}
+
+stop "$XVFB_PID"
+start_x
+spawn_game "$GAME_DIR"
+wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
+lost_display "X server killed during the first intro"
+
+start_x
+spawn_game "$GAME_DIR"
+wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
+key key space
+wait_screen 60 play_on_screen || fail "the play display never showed"
+key keydown Up
+sleep 1
+lost_display "X server killed during play"
+
+# The editor, on the game's start-up.
+cp -r "$GAME_DIR" "$WORK/editor"
+cp "$EDITOR" "$WORK/editor/"
+start_x
+spawn_game "$WORK/editor" "" "$(basename "$EDITOR")"
+wait_screen 60 shows "$GAME_DIR/Graphics/intro2.png" || fail "the editor's second intro never showed"
+key key space
+wait_screen 60 text_at 320 60 255 255 255 "Save: [0]" || fail "the editor never showed"
+lost_display "X server killed in the editor"
 echo "PASS"

@@ -183,6 +183,18 @@ TEST_F(Exit, ASecondSignalEndsTheProcessAtOnce) {
               testing::ExitedWithCode(128 + SIGINT), "^$");
 }
 
+TEST_F(Exit, OnceTheMainThreadMayTakeNoSignalTheFirstEndsTheProcessAtOnce) {
+  // As when the display has gone: nothing that could touch it runs, the display's close included.
+  EXPECT_EXIT(RunGame([]() -> int {
+                OpenDisplay();
+                EndAtOnceOnSignal();
+                raise(SIGHUP);
+                ClosingBackend::Say("went on");
+                return 0;
+              }),
+              testing::ExitedWithCode(128 + SIGHUP), "^$");
+}
+
 TEST_F(Exit, AClosedPipeEndsNothingAndItsLinesAreDropped) {
   EXPECT_EXIT(RunGame([]() -> int {
                 OpenDisplay();
