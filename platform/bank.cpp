@@ -150,7 +150,8 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
-// Rewrites target where it stands: for a folder that takes no new file.
+// Rewrites target where it stands: for a folder that takes no new file, or will not let one
+// replace target.
 int SaveInPlace(const std::shared_ptr<TBank>& bank, const std::string& target) {
   const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   struct stat info;
@@ -196,7 +197,11 @@ int SaveBank(const std::shared_ptr<TBank>& bank, const std::string& path) {
   bool ok = WriteAll(fd, bank->Data(), static_cast<size_t>(bank->Size())) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
+    // A sticky folder takes our new file but will not let it replace another user's; the file
+    // itself could be opened for writing (above), so it is rewritten where it stands.
+    const bool refused = ok && (errno == EPERM || errno == EACCES);
     unlink(temp.c_str());
+    if (refused && exists) return SaveInPlace(bank, target);
     RuntimeError("Error writing to stream");
   }
   SyncFolder(folder);

@@ -55,8 +55,9 @@ void ResizeBank(const std::shared_ptr<TBank>& bank, int size);
 // link), which is flushed and renamed over the file; then the folder is flushed. The new file
 // keeps the old one's permission bits (and owner, where that can be given). When path is a
 // symbolic link, the file it leads to is replaced and the link kept. When the folder cannot be
-// written but the file can, the file is rewritten where it stands, as a plain save would; a write
-// that fails then leaves it cut short.
+// written, or will not let the new file replace the old one (a sticky folder, another user's
+// file), but the file can be written, the file is rewritten where it stands, as a plain save
+// would; a write that fails then leaves it cut short.
 //
 // Gives 1 on success and 0, writing nothing, when the file cannot be created or written (a
 // missing folder, a folder or other non-regular file at path, a read-only file, no permission).
