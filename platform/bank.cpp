@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
 #include "platform/filereader.h"
 #include "platform/loaderror.h"
 
@@ -163,8 +162,7 @@ int SaveInPlace(const std::shared_ptr<TBank>& bank, const std::string& target) {
   bool ok = ftruncate(fd, 0) == 0 &&
             WriteAll(fd, bank->Data(), static_cast<size_t>(bank->Size())) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  if (!ok) RuntimeError("Error writing to stream");
-  return 1;
+  return ok ? 1 : -1;
 }
 
 }  // namespace
@@ -202,7 +200,7 @@ int SaveBank(const std::shared_ptr<TBank>& bank, const std::string& path) {
     const bool refused = ok && (errno == EPERM || errno == EACCES);
     unlink(temp.c_str());
     if (refused && exists) return SaveInPlace(bank, target);
-    RuntimeError("Error writing to stream");
+    return -1;
   }
   SyncFolder(folder);
   return 1;

@@ -61,6 +61,7 @@ void ResizeBank(const std::shared_ptr<TBank>& bank, int size);
 //
 // Gives 1 on success and 0, writing nothing, when the file cannot be created or written (a
 // missing folder, a folder or other non-regular file at path, a read-only file, no permission).
-// A write that fails after that ends the program with "Error writing to stream"; the earlier
-// file is left as it was (except in place, above) and the temporary file is removed.
+// Gives -1 when a write fails after that (a full volume: the platform's "Error writing to
+// stream"); the earlier file is left as it was (except in place, above) and the temporary file
+// is removed.
 int SaveBank(const std::shared_ptr<TBank>& bank, const std::string& path);

@@ -126,16 +126,16 @@ TEST(Bank, SaveOverAFileThatCannotBeWrittenGivesZeroAndKeepsIt) {
 }
 
 // A write that fails after the file was created: a file-size limit makes write() fail.
-TEST(BankDeathTest, FailedWriteEndsTheProgramAndKeepsTheEarlierFile) {
+TEST(BankDeathTest, FailedWriteGivesMinusOneAndKeepsTheEarlierFile) {
   TempDir dir;
   WriteFile("level.map", "earlier");
   auto bank = TBank::Create(4096);
   EXPECT_EXIT(
       {
         LimitFileSize(1000);
-        SaveBank(bank, "level.map");
+        std::exit(SaveBank(bank, "level.map") == -1 ? 0 : 1);
       },
-      testing::ExitedWithCode(255), "^Error writing to stream$");
+      testing::ExitedWithCode(0), "^$");
   EXPECT_EQ(ReadFile("level.map"), "earlier");
   int files = 0;
   for (auto& entry : std::filesystem::directory_iterator(".")) files += entry.is_regular_file();
