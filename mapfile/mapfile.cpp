@@ -160,5 +160,7 @@ void savemap() {
   offset = writefronts(bank, offset);
   offset = writeprops(bank, offset);
   ResizeBank(bank, offset + 1);
-  if (SaveBank(bank, mappath()) == 0) RuntimeError("Couldn't write the map!");
+  const int saved = SaveBank(bank, mappath());
+  if (saved == 0) RuntimeError("Couldn't write the map!");
+  if (saved < 0) RuntimeError("Error writing to stream");
 }

@@ -1,8 +1,11 @@
-// app.cpp -- the application stub's work, End and RuntimeError.
+// app.cpp -- the application stub's work, the standard streams, End, RuntimeError and standard
+// error's silence.
 #include "platform/app.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +28,20 @@ std::string ExecutableFolder(const char* argv0) {
 
 }  // namespace
 
+void OpenStandardStreams() {
+  // In order, so that the lowest free descriptor, which open takes, is the one closed.
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int null = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (null >= 0 && null != fd) {
+      dup2(null, fd);
+      close(null);
+    }
+  }
+}
+
 int RunApplication(int argc, char** argv, int (*gamemain)()) {
+  OpenStandardStreams();
   HandleSignals();
   std::string folder = ExecutableFolder(argc > 0 ? argv[0] : "");
   if (chdir(folder.c_str()) != 0) {
@@ -44,6 +60,19 @@ void End() {
 std::mutex& StderrLock() {
   static std::mutex lock;
   return lock;
+}
+
+QuietStderr::QuietStderr() : hold_(StderrLock()) {
+  saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  if (null >= 0) close(null);
+}
+
+QuietStderr::~QuietStderr() {
+  if (saved_ < 0) return;
+  dup2(saved_, STDERR_FILENO);
+  close(saved_);
 }
 
 void RuntimeError(const std::string& message) {

@@ -1,12 +1,20 @@
-// app.h -- program entry and exit: the application stub, End and RuntimeError.
+// app.h -- program entry and exit: the standard streams, the application stub, End and
+// RuntimeError. Standard error's lock and silence, which the backends use too, are in backend.h.
 #pragma once
 
-#include <mutex>
 #include <string>
 
-// The C entry's work: handles the signals that end the game and ignores SIGPIPE (signals.h), makes
-// the folder holding the executable the working directory, then calls gamemain once. Returns the
-// process's exit status (0 when gamemain returns).
+#include "platform/backend.h"  // StderrLock, which RuntimeError holds while it writes
+
+// The first step of every executable that runs the game: each of the descriptors 0, 1 and 2 that
+// is closed is opened onto /dev/null, so that no file, connection or pipe opened later takes the
+// place of a standard stream (trace lines and error lines written there then go nowhere).
+void OpenStandardStreams();
+
+// The C entry's work: opens the standard streams that are closed (above), handles the signals
+// that end the game and ignores SIGPIPE (signals.h), makes the folder holding the executable the
+// working directory, then calls gamemain once. Returns the process's exit status (0 when
+// gamemain returns).
 int RunApplication(int argc, char** argv, int (*gamemain)());
 
 // Ends the process with exit status 0; exit handlers (closing the display) run.
@@ -14,8 +22,3 @@ int RunApplication(int argc, char** argv, int (*gamemain)());
 
 // Writes message to standard error exactly as given (no line end added) and exits with status 255.
 [[noreturn]] void RuntimeError(const std::string& message);
-
-// Held while standard error is silenced (the SDL backend silences drivers that fail noisily,
-// some on the audio thread) and by RuntimeError while it writes, so that its one line is never
-// lost to the silence.
-std::mutex& StderrLock();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 struct TImage;
@@ -97,3 +98,30 @@ Backend& CurrentBackend();
 // holding something the old one opened (the sound output's device) lets go of it first. The
 // same function given twice is called once.
 void OnBackendReplaced(void (*release)());
+
+// What the core offers the backends as well as itself; defined in app.cpp and signals.cpp.
+
+// Held while standard error is silenced (QuietStderr) and by RuntimeError while it writes, so that
+// its one line is never lost to the silence.
+std::mutex& StderrLock();
+
+// Standard error sent to /dev/null while it lives, StderrLock held: around drivers that fail
+// noisily (SDL's video drivers without a server, and the audio drivers that the sound output's
+// opening thread has the backend try, whatever the backend), since the game reports its own
+// faults in one line of its own. Only descriptor 2 is redirected, and given back as it was.
+class QuietStderr {
+ public:
+  QuietStderr();
+  ~QuietStderr();
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  std::lock_guard<std::mutex> hold_;
+  int saved_ = -1;
+};
+
+// From now on an exit signal ends the process at once (_exit, 128 + the signal) rather than being
+// noted: for a process on its way out in a state where the main thread may take no signal (its
+// display gone). Any thread, and safe inside a signal handler.
+void EndAtOnceOnSignal();

@@ -9,16 +9,22 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "platform/backend.h"
+
 namespace {
 
 // Written by the handler, read by any thread: a lock-free atomic is safe in both.
 std::atomic<int> pending_signal{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler needs a lock-free flag");
 
+std::atomic<bool> at_once{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the handler needs a lock-free flag");
+
 std::atomic<bool> handled{false};
 pthread_t main_thread;
 
 void OnSignal(int sig) {
+  if (at_once.load()) _exit(128 + sig);
   int none = 0;
   // A second signal means the main thread did not come round in time: end at once.
   if (!pending_signal.compare_exchange_strong(none, sig)) _exit(128 + sig);
@@ -51,6 +57,10 @@ void TakeSignal() {
   // Once: the exit handlers that run from here never exit again.
   if (taken.exchange(true)) return;
   std::exit(128 + sig);
+}
+
+void EndAtOnceOnSignal() {
+  at_once.store(true);
 }
 
 bool SignalStops() {

@@ -4,6 +4,8 @@
 #include "shell/shell.h"
 
 int main(int argc, char** argv) {
+  // Before anything opens a descriptor.
+  OpenStandardStreams();
   InstallSdlBackend();
   return RunApplication(argc, argv, tiltball::main);
 }

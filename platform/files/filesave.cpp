@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/app.h"
-
 namespace {
 
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
@@ -82,7 +80,8 @@ void SyncFolder(const std::string& folder) {
   close(fd);
 }
 
-// Rewrites target where it stands: for a folder that takes no new file.
+// Rewrites target where it stands: for a folder that takes no new file, or will not let one
+// replace target.
 int SaveInPlace(const std::string& target, const uint8_t* data, size_t size) {
   const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   struct stat info;
@@ -93,8 +92,7 @@ int SaveInPlace(const std::string& target, const uint8_t* data, size_t size) {
   }
   bool ok = ftruncate(fd, 0) == 0 && WriteAll(fd, data, size) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
-  if (!ok) RuntimeError("Error writing to stream");
-  return 1;
+  return ok ? 1 : -1;
 }
 
 }  // namespace
@@ -127,8 +125,12 @@ int SaveFile(const std::string& path, const uint8_t* data, size_t size) {
   bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
+    // A sticky folder takes our new file but will not let it replace another user's; the file
+    // itself could be opened for writing (above), so it is rewritten where it stands.
+    const bool refused = ok && (errno == EPERM || errno == EACCES);
     unlink(temp.c_str());
-    RuntimeError("Error writing to stream");
+    if (refused && exists) return SaveInPlace(target, data, size);
+    return -1;
   }
   SyncFolder(folder);
   return 1;

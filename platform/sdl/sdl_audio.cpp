@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "platform/backend.h"
-#include "platform/sdl/sdl_quiet.h"
 
 namespace {
 
@@ -23,9 +22,6 @@ void Pull(void* source, Uint8* stream, int bytes) {
 
 bool SdlOpenAudio(AudioSource* source) {
   SdlCloseAudio();
-  // Without a sound card the drivers SDL tries complain on standard error; the silent output
-  // takes over quietly.
-  QuietStderr quiet;
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     started_subsystem = true;

@@ -18,6 +18,7 @@
 #include "platform/sdl/sdl_picture.h"
 #include "platform/sdl/sdl_target.h"
 #include "platform/sdl/sdl_video.h"
+#include "platform/sdl/sdl_x11.h"
 
 namespace {
 
@@ -87,7 +88,10 @@ void SdlBackend::Shutdown() {
 }
 
 bool SdlBackend::StartVideo() {
-  if (!video_) video_ = SdlStartVideo();
+  if (!video_) {
+    video_ = SdlStartVideo();
+    if (video_) SdlWatchX11Connection();
+  }
   return video_;
 }
 

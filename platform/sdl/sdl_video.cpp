@@ -5,7 +5,6 @@
 #include <initializer_list>
 
 #include "platform/backend.h"
-#include "platform/sdl/sdl_quiet.h"
 
 namespace {
 

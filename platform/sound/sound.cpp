@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/app.h"
 #include "platform/backend.h"
 #include "platform/files/bank.h"
 #include "platform/loaderror.h"
@@ -80,7 +81,13 @@ void StartSoundOutput() {
   mixer_cleared = false;
   Backend& backend = CurrentBackend();
   opening = std::thread([&backend] {
-    const bool device = backend.OpenAudio(&SoundMixer());
+    bool device;
+    {
+      // Without a sound card the drivers a backend tries complain on standard error; the silent
+      // output takes over quietly.
+      QuietStderr quiet;
+      device = backend.OpenAudio(&SoundMixer());
+    }
     output.store(device ? Output::Device : Output::Silent, std::memory_order_release);
   });
 }

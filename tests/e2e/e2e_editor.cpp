@@ -17,6 +17,7 @@ int startandedit() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenStandardStreams();
   InstallSdlBackend();
   return RunApplication(argc, argv, startandedit);
 }

@@ -2,19 +2,26 @@
 # signals_test.sh -- SIGINT, SIGTERM and SIGQUIT, during the intros, during play and in the
 # middle of the longest load, end the game through its own handler with status 128 + the
 # signal's number, rather than by the signal's default action; a standard output closed during
-# play (a pipe whose reader has gone) does not end it.
+# play (a pipe whose reader has gone) does not end it; the game plays as usual when started with
+# standard streams closed; and an X server that goes away, during an intro, during play or in
+# the editor, ends it within a second with one line and status 255. No run leaves a process.
 source "$E2E_LIB"
 need_game
+EDITOR=${E2E_EDITOR:?the test-only editor executable}
 start_x
 
-# The game of a folder run by the probe, which writes its process id and, once it has ended, how.
+# spawn_game DIR [CLOSED] [EXE]: the game of a folder (or another executable of it) run by the
+# probe, which writes its process id and, once it has ended, how; CLOSED lists the standard
+# streams (0 1 2) that the game starts without.
 spawn_game() {
-  local dir=$1
+  local dir=$1 closed=${2:-} exe=${3:-tiltball}
   rm -f "$WORK/pid" "$WORK/end"
   (
     cd "$WORK" || exit 1
+    exec >"$WORK/out" 2>"$WORK/err"
+    for fd in $closed; do eval "exec $fd>&-"; done
     exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
-      "$PROBE" spawn "$WORK/pid" "$WORK/end" "$dir/tiltball" >"$WORK/out" 2>"$WORK/err"
+      "$PROBE" spawn "$WORK/pid" "$WORK/end" "$dir/$exe"
   ) &
   SPAWNER=$!
   started
@@ -32,10 +39,19 @@ ended() {
   local want=$1 what=$2
   local end=$((SECONDS + 30))
   while [ ! -s "$WORK/end" ] && [ "$SECONDS" -lt "$end" ]; do sleep 0.05; done
+  [ -s "$WORK/end" ] || fail "$what: the game did not end within 30 s"
   wait "$SPAWNER"
+  ! kill -0 "$GAME_PID" 2>/dev/null || fail "$what: the game's process is left"
   GAME_PID=
   [ "$(cat "$WORK/end" 2>/dev/null)" = "exited $want" ] ||
     fail "$what: the game ended with '$(cat "$WORK/end" 2>/dev/null)', not 'exited $want'"
+}
+
+# Milliseconds of the monotonic clock.
+now_ms() {
+  local up
+  read -r up _ </proc/uptime
+  echo $((${up%.*} * 1000 + 10#${up#*.} * 10))
 }
 
 # Resident memory of the game in kB.
@@ -113,4 +129,79 @@ running || fail "the game ended when its standard output closed"
 key key Escape
 ended 0 "standard output closed during play"
 echo "ok: standard output closed during play"
+
+# Standard streams closed at the start: nothing the game opens later (the display's connection
+# among them) takes their place, so trace lines and the silencing of standard error while the
+# audio drivers are tried touch nothing else. Steered into the walls for trace lines, then
+# Escape. With standard output open, its trace lines show that play went on.
+for closed in "2" "0 1" "0 1 2"; do
+  what="standard streams $closed closed"
+  spawn_game "$GAME_DIR" "$closed"
+  wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "$what: the first intro never showed"
+  key key space
+  wait_screen 60 play_on_screen || fail "$what: the play display never showed"
+  key keydown Up
+  sleep 1.5
+  key keyup Up
+  key keydown Down
+  sleep 1.5
+  key keyup Down
+  running || fail "$what: the game ended during play"
+  shot
+  mv "$WORK/shot.xwd" "$WORK/before.xwd"
+  sleep 0.5
+  shot
+  ! cmp -s "$WORK/shot.xwd" "$WORK/before.xwd" || fail "$what: the play display stands still"
+  key key Escape
+  ended 0 "$what"
+  case " $closed " in
+  *" 1 "*) ;;
+  *) grep -qE $'^Collided (UP|DOWN)\r$' "$WORK/out" || fail "$what: no trace line was written" ;;
+  esac
+  echo "ok: $what"
+done
+
+# The X server killed under the game: one line naming the display on standard error, status 255,
+# within a second, and no process left. Each row has a server of its own.
+lost_display() {
+  local what=$1
+  local display=$DISPLAY start end=$((SECONDS + 10))
+  start=$(now_ms)
+  kill -KILL "$XVFB_PID"
+  while [ ! -s "$WORK/end" ] && [ "$SECONDS" -lt "$end" ]; do sleep 0.02; done
+  local took=$(($(now_ms) - start))
+  wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=
+  [ -s "$WORK/end" ] || fail "$what: the game did not end within 10 s"
+  ended 255 "$what"
+  [ "$took" -le 1000 ] || fail "$what: the game took $took ms to end"
+  [ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -qF "display $display" "$WORK/err" ||
+    fail "$what: standard error is not one line naming the display $display: $(cat "$WORK/err")"
+  echo "ok: $what ($took ms)"
+}
+
+stop "$XVFB_PID"
+start_x
+spawn_game "$GAME_DIR"
+wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
+lost_display "X server killed during the first intro"
+
+start_x
+spawn_game "$GAME_DIR"
+wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
+key key space
+wait_screen 60 play_on_screen || fail "the play display never showed"
+key keydown Up
+sleep 1
+lost_display "X server killed during play"
+
+# The editor, on the game's start-up.
+cp -r "$GAME_DIR" "$WORK/editor"
+cp "$EDITOR" "$WORK/editor/"
+start_x
+spawn_game "$WORK/editor" "" "$(basename "$EDITOR")"
+wait_screen 60 shows "$GAME_DIR/Graphics/intro2.png" || fail "the editor's second intro never showed"
+key key space
+wait_screen 60 text_at 320 60 255 255 255 "Save: [0]" || fail "the editor never showed"
+lost_display "X server killed in the editor"
 echo "PASS"

@@ -1,5 +1,7 @@
 // app_test.cpp -- the application stub and the two ways out.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -7,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/app.h"
 
@@ -34,7 +37,54 @@ void TakesStderrOnAnotherThread() {
   if (!taken) std::_Exit(9);
 }
 
+// The standard streams as the child found them, and which of them it closed.
+struct stat streams_before[3];
+bool closed_stream[3];
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_rdev == b.st_rdev;
+}
+
+// The game's part, with the standard streams as the stub leaves them: each closed one is
+// /dev/null and the others are as they were, so a file the game opens takes none of them.
+// Exits 0 when they are.
+int ChecksTheStandardStreams() {
+  struct stat null;
+  if (stat("/dev/null", &null) != 0) std::_Exit(10);
+  for (int fd = 0; fd <= 2; fd++) {
+    struct stat now;
+    if (fstat(fd, &now) != 0) std::_Exit(11 + fd);
+    if (!SameFile(now, closed_stream[fd] ? null : streams_before[fd])) std::_Exit(21 + fd);
+  }
+  const int file = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  std::_Exit(file > STDERR_FILENO ? 0 : 30 + file);
+}
+
+// For a death test's child: closes the streams given, then runs the stub.
+void RunWithStreamsClosed(const std::vector<int>& closed) {
+  for (int fd = 0; fd <= 2; fd++) {
+    fstat(fd, &streams_before[fd]);
+    closed_stream[fd] = false;
+  }
+  for (int fd : closed) {
+    close(fd);
+    closed_stream[fd] = true;
+  }
+  char arg0[] = "tiltball";
+  char* argv[] = {arg0, nullptr};
+  RunApplication(1, argv, ChecksTheStandardStreams);
+  std::_Exit(40);
+}
+
 }  // namespace
+
+TEST(ApplicationDeathTest, ClosedStandardStreamsAreOpenedOntoDevNullBeforeTheGameRuns) {
+  const std::vector<std::vector<int>> cases = {{2}, {0, 1}, {0, 1, 2}, {1}, {0, 2}};
+  for (const std::vector<int>& closed : cases) {
+    SCOPED_TRACE(testing::PrintToString(closed));
+    EXPECT_EXIT(RunWithStreamsClosed(closed), testing::ExitedWithCode(0), "");
+  }
+}
 
 TEST(Application, RunsTheGameOnceInTheExecutablesFolder) {
   char before[PATH_MAX];

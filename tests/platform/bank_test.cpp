@@ -129,16 +129,16 @@ TEST(Bank, SaveOverAFileThatCannotBeWrittenGivesZeroAndKeepsIt) {
 }
 
 // A write that fails after the file was created: a file-size limit makes write() fail.
-TEST(BankDeathTest, FailedWriteEndsTheProgramAndKeepsTheEarlierFile) {
+TEST(BankDeathTest, FailedWriteGivesMinusOneAndKeepsTheEarlierFile) {
   TempDir dir;
   WriteFile("level.map", "earlier");
   auto bank = TBank::Create(4096);
   EXPECT_EXIT(
       {
         LimitFileSize(1000);
-        SaveBank(bank, "level.map");
+        std::exit(SaveBank(bank, "level.map") == -1 ? 0 : 1);
       },
-      testing::ExitedWithCode(255), "^Error writing to stream$");
+      testing::ExitedWithCode(0), "^$");
   EXPECT_EQ(ReadFile("level.map"), "earlier");
   int files = 0;
   for (auto& entry : std::filesystem::directory_iterator(".")) files += entry.is_regular_file();
@@ -259,6 +259,48 @@ TEST(BankDeathTest, AFolderThatTakesNoNewFileGetsTheFileRewrittenInPlace) {
       testing::ExitedWithCode(0), "");
   chmod("maps", 0700);
   EXPECT_FALSE(FileExists("maps/level.map"));
+}
+
+namespace {
+
+// For a death test's child, as root: becomes nobody and saves over path.
+void SaveAsNobody(const std::string& path) {
+  if (setgid(65534) != 0 || setuid(65534) != 0) std::_Exit(91);
+  std::exit(SaveBank(Bytes("new level"), path) == 1 ? 0 : 1);
+}
+
+}  // namespace
+
+TEST(BankDeathTest, AStickyFolderThatKeepsAnotherUsersFileGetsItRewrittenInPlace) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(mkdir("shared", 0700), 0);
+  ASSERT_EQ(chmod("shared", 01777), 0);
+  struct Case {
+    const char* what;
+    mode_t mode;
+    const char* after;  // what the file holds once nobody has saved
+  } cases[] = {
+      {"writable by everyone", 0666, "new level"},
+      {"writable by its owner only", 0644, "another user's level"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("shared/level.map", "another user's level");
+    ASSERT_EQ(chown("shared/level.map", 4242, 4242), 0);
+    ASSERT_EQ(chmod("shared/level.map", c.mode), 0);
+    // The rename over it is refused; the file is written where it stands when it may be.
+    const bool writable = (c.mode & 0002) != 0;
+    EXPECT_EXIT(SaveAsNobody("shared/level.map"), testing::ExitedWithCode(writable ? 0 : 1), "");
+    EXPECT_EQ(ReadFile("shared/level.map"), c.after);
+    EXPECT_EQ(RegularFiles("shared"), 1);
+    struct stat info {};
+    ASSERT_EQ(stat("shared/level.map", &info), 0);
+    EXPECT_EQ(info.st_uid, 4242u);
+    EXPECT_EQ(info.st_mode & 07777, c.mode);
+    std::filesystem::remove("shared/level.map");
+  }
 }
 
 TEST(Bank, SaveOverAFifoOrASocketGivesZeroAtOnce) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -36,6 +37,8 @@ class ClosingBackend : public HeadlessBackend {
     HeadlessBackend::CloseDisplay();
   }
   static void Say(const char* what) {
+    // Never lost to the silence while the sound output's opening thread tries the drivers.
+    std::lock_guard<std::mutex> hold(StderrLock());
     std::fprintf(stderr, "%s\n", what);
     std::fflush(stderr);
   }
@@ -179,6 +182,18 @@ TEST_F(Exit, ASecondSignalEndsTheProcessAtOnce) {
                 return 0;
               }),
               testing::ExitedWithCode(128 + SIGINT), "^$");
+}
+
+TEST_F(Exit, OnceTheMainThreadMayTakeNoSignalTheFirstEndsTheProcessAtOnce) {
+  // As when the display has gone: nothing that could touch it runs, the display's close included.
+  EXPECT_EXIT(RunGame([]() -> int {
+                OpenDisplay();
+                EndAtOnceOnSignal();
+                raise(SIGHUP);
+                ClosingBackend::Say("went on");
+                return 0;
+              }),
+              testing::ExitedWithCode(128 + SIGHUP), "^$");
 }
 
 TEST_F(Exit, AClosedPipeEndsNothingAndItsLinesAreDropped) {

@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "platform/app.h"
-#include "platform/sdl/sdl_quiet.h"
 
 namespace {
 
