@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/files/byteorder.h"
+#include "platform/files/memorystream.h"
 #include "platform/image/picture.h"
 #include "platform/signals.h"
 
@@ -16,15 +17,9 @@ namespace {
 
 constexpr png_uint_32 ROWSPERSTEP = 64;  // rows decoded between two looks for an exit signal
 
-struct Source {
-  const uint8_t* bytes;
-  size_t size;
-  size_t at;
-};
-
 // Everything the decoder fills lives here, outside RunDecoder's frame.
 struct Decoding {
-  Source source;
+  MemoryStream source;
   TPixmap* out;
   std::vector<png_bytep>* rows;
   bool alpha;
@@ -33,10 +28,9 @@ struct Decoding {
 };
 
 void ReadBytes(png_structp png, png_bytep data, size_t length) {
-  auto* source = static_cast<Source*>(png_get_io_ptr(png));
-  if (length > source->size - source->at) png_error(png, "file ends early");
-  std::memcpy(data, source->bytes + source->at, length);
-  source->at += length;
+  auto* source = static_cast<MemoryStream*>(png_get_io_ptr(png));
+  if (length > source->Left()) png_error(png, "file ends early");
+  source->Read(data, length);
 }
 
 // True when every chunk up to IEND lies inside the file. libpng takes a chunk's stated length in
@@ -123,10 +117,7 @@ bool DecodePNG(const uint8_t* bytes, size_t size, TPixmap& out, bool& alpha, std
     return false;
   }
   std::vector<png_bytep> rows;
-  Decoding d{};
-  d.source = Source{bytes, size, 0};
-  d.out = &out;
-  d.rows = &rows;
+  Decoding d{MemoryStream(bytes, size), &out, &rows, false, {}, {}};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, OnError, OnWarning);
   if (!png) {
     why = "not enough memory to decode";
