@@ -24,3 +24,8 @@ constexpr long MAXSOUNDRATE = 192000;
 
 // "is longer than 30 minutes": the refusal of a sound past MAXSOUNDSECONDS.
 std::string SoundTooLong();
+
+// "" for a stream of channels at rate frames a second that the game can play; otherwise its
+// refusal: "is neither mono nor stereo", "has an unusable sample rate" (none, or above
+// MAXSOUNDRATE).
+std::string FormatFault(long channels, long rate);
