@@ -188,7 +188,7 @@ TEST_F(WorldTest, TheBallIsDrawnOnceEitherBeforeOrAfterTheLevel) {
     const auto quads = Quads();
     SCOPED_TRACE("falling " + std::to_string(c.falling) + " at " + std::to_string(c.bally));
     ASSERT_EQ(QuadsOfCell(kBallCell).size(), 1u);
-    EXPECT_EQ(QuadsOfCell(kShadowCell).size(), c.shadow ? 1u : 0u);
+    ASSERT_EQ(QuadsOfCell(kShadowCell).size(), c.shadow ? 1u : 0u);
     const Quad& ball = c.early ? quads.front() : quads.back();
     EXPECT_EQ(ball.cell, kBallCell);
     // The early ball uses the scroll before this frame's step, the late one the scroll after.
