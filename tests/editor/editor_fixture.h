@@ -60,6 +60,7 @@ class EditorTest : public testing::Test {
     current_height = 1;
     current_tile = 1;
     t_unhit = 0;
+    save_failure.clear();
     current_autotile = 0;
     world_pitch = -70.0f;
     createtilematrix();
