@@ -5,3 +5,4 @@ int mode = AUTOMODE;
 int current_height = 1;
 int current_tile = 1;
 int t_unhit = 0;
+std::string save_failure;

@@ -8,6 +8,8 @@
 // (render/projection.h) is changed by its Down and Up keys and by nothing else.
 #pragma once
 
+#include <string>
+
 // Tool modes, as mode holds them and the status text names them.
 constexpr int AUTOMODE = 0;     // "Auto": autotiled floors at the paint height
 constexpr int MANUALMODE = 1;   // "Manual": current_tile at the paint height
@@ -27,11 +29,13 @@ constexpr int PAINTHEIGHTS = 3;
 
 // The editor's state. Set at program load and never reset: each use of the editor finds them
 // as the last one left them.
-extern int mode;            // the tool mode; AUTOMODE at program load
-extern int current_height;  // the paint height, 0 to 2; 1 at program load
-extern int current_tile;    // the tile value for "Manual" and "Front", 1 to 240; 1 at load
-extern int t_unhit;         // 1 once T was seen released since the tile page last opened or
-                            // closed; 0 at program load
+extern int mode;                  // the tool mode; AUTOMODE at program load
+extern int current_height;        // the paint height, 0 to 2; 1 at program load
+extern int current_tile;          // the tile value for "Manual" and "Front", 1 to 240; 1 at load
+extern int t_unhit;               // 1 once T was seen released since the tile page last opened or
+                                  // closed; 0 at program load
+extern std::string save_failure;  // the line of the last save when it failed, shown until a
+                                  // save succeeds; empty at program load
 
 // The editor: passes until E is pressed, each presented with Flip(-1) and followed by the E
 // test, so the pass in which E is found runs whole; then resetlevel. Gives 0.
@@ -48,10 +52,11 @@ void drawmapview();
 
 // The editor's input step, once per pass: Space, left Control and left Shift cycle the paint
 // height, the mode and the autotile set (several presses between passes count once); 0 saves
-// the level (a map file that cannot be written ends the program: "Couldn't write the map!",
-// status 255); a fresh press of T runs the tile page; then the four status lines, and the tool
-// of the mode on the pointer cell (clamped to the level's columns and the grid's rows, x shifted
-// by mapx). Gives 0.
+// the level (a save that fails keeps its line in save_failure and the editor goes on with every
+// edit; the next 0 tries again); a fresh press of T runs the tile page; then the four status
+// lines, a fifth below "Save: [0]" with save_failure while it is not empty, and the tool of the
+// mode on the pointer cell (clamped to the level's columns and the grid's rows, x shifted by
+// mapx). Gives 0.
 int mouseinput();
 
 // The tools, on cell [x, z]: each asks the left button, acts, then asks the right button and

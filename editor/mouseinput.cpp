@@ -22,6 +22,7 @@ void statustext() {
   else
     GLDrawText("Tilepage: [T]", 320, 40);
   GLDrawText("Save: [0]", 320, 60);
+  if (!save_failure.empty()) GLDrawText(save_failure, 320, 80);
 }
 
 // The column under the pointer, x shifted by the scroll, both limits applied before the
@@ -47,8 +48,9 @@ int mouseinput() {
   if (KeyHit(KEY_SPACE)) current_height = (current_height + 1) % PAINTHEIGHTS;
   if (KeyHit(KEY_LCONTROL)) mode = (mode + 1) % MODECOUNT;
   if (KeyHit(KEY_LSHIFT)) current_autotile = (current_autotile + 1) % autotiles;
-  // Saves the grids as they stand before this pass's painting.
-  if (KeyHit(KEY_0)) savemap();
+  // Saves the grids as they stand before this pass's painting. A failed save loses nothing: the
+  // editor shows it and goes on, and the next press tries again.
+  if (KeyHit(KEY_0)) save_failure = savemap();
 
   // T opens the tile page only once it has been seen released; the T that closes the page is
   // still held when it returns, and must be released before it opens the page again.

@@ -151,7 +151,7 @@ void loadmap() {
   readmap(bank);
 }
 
-void savemap() {
+std::string savemap() {
   std::shared_ptr<TBank> bank = TBank::Create(SAVEBUFFERBYTES);
   bank->PokeInt(0, MAPWIDTH);
   bank->PokeInt(4, MAPHEIGHT);
@@ -161,6 +161,9 @@ void savemap() {
   offset = writeprops(bank, offset);
   ResizeBank(bank, offset + 1);
   const int saved = SaveBank(bank, mappath());
-  if (saved == 0) RuntimeError("Couldn't write the map!");
-  if (saved < 0) RuntimeError("Error writing to stream");
+  if (saved > 0) return "";
+  // The level in memory outlives a failed save: the line is told and the caller goes on.
+  const std::string failure = saved == 0 ? "Couldn't write the map!" : "Error writing to stream";
+  WriteError(failure + "\n");
+  return failure;
 }

@@ -31,9 +31,12 @@ std::string mapfault(const std::shared_ptr<TBank>& bank);
 // Sets MAPWIDTH, MAPHEIGHT and the cells of the four level grids from a bank mapfault passed.
 void readmap(const std::shared_ptr<TBank>& bank);
 
-// Writes MAPWIDTH, MAPHEIGHT and the cells inside them back to the map file, replacing it. When
-// the file cannot be created: "Couldn't write the map!" and exit status 255.
-void savemap();
+// Writes MAPWIDTH, MAPHEIGHT and the cells inside them back to the map file, replacing it, and
+// gives "". A save that fails changes nothing in memory and ends nothing: it writes its line to
+// standard error with a line end and gives it without one: "Couldn't write the map!" when the
+// file cannot be created (nothing is written), "Error writing to stream" when a write fails
+// after that (the earlier file is kept, except where it is rewritten in place: bank.h).
+std::string savemap();
 
 // Block readers: fill one grid from bank at offset for the extent MAPWIDTH x MAPHEIGHT and give
 // the offset after the block.

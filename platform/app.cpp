@@ -75,13 +75,15 @@ QuietStderr::~QuietStderr() {
   close(saved_);
 }
 
+void WriteError(const std::string& message) {
+  std::lock_guard<std::mutex> hold(StderrLock());
+  std::fwrite(message.data(), 1, message.size(), stderr);
+  std::fflush(stderr);
+}
+
 void RuntimeError(const std::string& message) {
-  {
-    std::lock_guard<std::mutex> hold(StderrLock());
-    std::fflush(stdout);
-    std::fwrite(message.data(), 1, message.size(), stderr);
-    std::fflush(stderr);
-  }
+  std::fflush(stdout);
+  WriteError(message);
   // Let go before the exit handlers: one of them waits for the audio thread, which may be about
   // to silence standard error.
   std::exit(255);

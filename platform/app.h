@@ -20,5 +20,8 @@ int RunApplication(int argc, char** argv, int (*gamemain)());
 // Ends the process with exit status 0; exit handlers (closing the display) run.
 [[noreturn]] void End();
 
+// Writes message to standard error exactly as given (no line end added), holding StderrLock.
+void WriteError(const std::string& message);
+
 // Writes message to standard error exactly as given (no line end added) and exits with status 255.
 [[noreturn]] void RuntimeError(const std::string& message);

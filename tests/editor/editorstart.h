@@ -25,4 +25,5 @@ inline void RestoreEditorStart() {
   current_autotile = kEditorAtLoad.current_autotile;
   autotiles = kEditorAtLoad.autotiles;
   world_pitch = kEditorAtLoad.world_pitch;
+  save_failure.clear();
 }

@@ -146,9 +146,55 @@ TEST_F(Saving, TheDigit0SavesTheGridsAsTheyStoodBeforeThePassPaintedAndOnceForMa
   EXPECT_FALSE(FileExists("maps/1/map1.map"));
 }
 
-TEST_F(Saving, AMapFolderThatIsMissingEndsTheProgramWithStatus255) {
+// For a death test's child: one pass, then exit 0 when the editor went on with the failure kept.
+void PassAndGoOn() {
+  mouseinput();
+  std::exit(save_failure == "Couldn't write the map!" ? 0 : 1);
+}
+
+TEST_F(Saving, AFailedSaveKeepsTheEditsAndShowsItsLineUntilTheNextPressSavesThem) {
+  // No map folder: the line goes to standard error and the pass goes on.
   Tap(0, KEY_0);
-  EXPECT_EXIT(mouseinput(), testing::ExitedWithCode(255), "^Couldn't write the map!$");
+  EXPECT_EXIT(PassAndGoOn(), testing::ExitedWithCode(0), "^Couldn't write the map!\n$");
+  if (HasFailure()) return;
+
+  MAPWIDTH = 30;
+  MAPHEIGHT = 12;
+  mode = MANUALMODE;
+  current_tile = 77;
+  MoveTo(0, 2 * 64 + 10, 3 * 64 + 10);
+  Button(0, 1, true);
+  mouseinput();
+  EXPECT_EQ(map[2][3], 77) << "the pass painted after the failed save";
+  EXPECT_FALSE(FileExists("maps"));
+  const std::vector<std::string> failed = {
+      "Height:   [SPACE] 1 @40,40", "Mode:     [CTRL]  Manual @40,60", "Tilepage: [T] @320,40",
+      "Save: [0] @320,60",          "Couldn't write the map! @320,80",
+  };
+  EXPECT_EQ(Lines(), failed);
+
+  // Shown pass after pass until a save succeeds.
+  Button(1, 1, false);
+  Flip(-1);
+  recgl::ClearCalls();
+  mouseinput();
+  EXPECT_EQ(Lines(), failed);
+
+  // The next press saves every edit kept in memory, and the line goes.
+  ASSERT_EQ(mkdir("maps", 0755), 0);
+  ASSERT_EQ(mkdir("maps/1", 0755), 0);
+  Tap(2, KEY_0);
+  Flip(-1);
+  recgl::ClearCalls();
+  mouseinput();
+  EXPECT_EQ(save_failure, "");
+  EXPECT_EQ(Lines(), (std::vector<std::string>{"Height:   [SPACE] 1 @40,40",
+                                               "Mode:     [CTRL]  Manual @40,60",
+                                               "Tilepage: [T] @320,40", "Save: [0] @320,60"}));
+  creategrids();
+  loadmap();
+  EXPECT_EQ(MAPWIDTH, 30);
+  EXPECT_EQ(map[2][3], 77);
 }
 
 TEST_F(InputStep, ThePointerCellIsClampedToTheLevelsColumnsAndTheGridsRows) {

@@ -244,13 +244,20 @@ TEST_F(MapFile, SavingOverALongerFileLeavesExactlyTheNewOne) {
   EXPECT_EQ(ReadFile(kPath).size(), 1024u + 36 + 1);
 }
 
-TEST_F(MapFile, AMissingFolderEndsTheProgramWithoutCreatingAFile) {
+// A save that fails tells its line on standard error, with a line end, gives it, and ends
+// nothing: the child goes on to exit 0 when savemap gave that line.
+void SaveAndGoOn(const char* line) {
+  std::exit(savemap() == line ? 0 : 1);
+}
+
+TEST_F(MapFile, AMissingFolderIsToldAndNoFileIsCreated) {
   std::filesystem::remove_all("maps");
-  EXPECT_EXIT(savemap(), testing::ExitedWithCode(255), "^Couldn't write the map!$");
+  EXPECT_EXIT(SaveAndGoOn("Couldn't write the map!"), testing::ExitedWithCode(0),
+              "^Couldn't write the map!\n$");
   EXPECT_FALSE(FileExists("maps"));
 }
 
-TEST_F(MapFile, AFolderThatCannotBeWrittenEndsTheProgram) {
+TEST_F(MapFile, AFolderThatCannotBeWrittenIsTold) {
   if (geteuid() == 0) {
     // root writes anywhere: a path below a plain file cannot be created by anyone.
     std::filesystem::remove_all("maps");
@@ -258,19 +265,20 @@ TEST_F(MapFile, AFolderThatCannotBeWrittenEndsTheProgram) {
   } else {
     chmod("maps/1", 0500);
   }
-  EXPECT_EXIT(savemap(), testing::ExitedWithCode(255), "^Couldn't write the map!$");
+  EXPECT_EXIT(SaveAndGoOn("Couldn't write the map!"), testing::ExitedWithCode(0),
+              "^Couldn't write the map!\n$");
   chmod("maps/1", 0700);
 }
 
-TEST_F(MapFile, AFailedWriteKeepsTheEarlierLevel) {
+TEST_F(MapFile, AFailedWriteIsToldAndKeepsTheEarlierLevel) {
   WriteFile(kPath, MapBytes(5, 5));
   std::string earlier = ReadFile(kPath);
   EXPECT_EXIT(
       {
         LimitFileSize(4000);
-        savemap();
+        SaveAndGoOn("Error writing to stream");
       },
-      testing::ExitedWithCode(255), "^Error writing to stream$");
+      testing::ExitedWithCode(0), "^Error writing to stream\n$");
   EXPECT_EQ(ReadFile(kPath), earlier);
   int files = 0;
   for (auto& entry : std::filesystem::directory_iterator("maps/1"))

@@ -43,6 +43,5 @@ int main(int argc, char** argv) {
   stage = 1;
   makedir("maps");
   makedir("maps/" + std::to_string(world));
-  savemap();
-  return 0;
+  return savemap().empty() ? 0 : 1;
 }
