@@ -118,6 +118,40 @@ TEST_F(DecodeTest, RefusedFilesSayWhy) {
   EXPECT_LT(cut->Frames(), 4 * 44100u);
 }
 
+TEST_F(DecodeTest, CommentsThatGoOnPastTheirFirstPageAreNotRead) {
+  const std::string good = EncodeOgg(Tone(44100, 2, 44100, 441, 8000), 2, 44100);
+  WriteFile("good.ogg", good);
+  auto want = LoadSound("good.ogg");
+  ASSERT_TRUE(want) << LoadError();
+  // A comment list that claims more comments than its header holds.
+  const auto claiming = [](size_t filler) {
+    return std::string("\x03vorbis\0\0\0\0\xFF\xFF\xFF\x7F", 15) + std::string(filler, 'x') +
+           '\x01';
+  };
+  struct Case {
+    const char* what;
+    std::string comment;
+    bool loads;
+  } cases[] = {
+      {"damaged comments on one page are read", claiming(100), false},
+      {"damaged comments over pages are not", claiming(300000), true},
+      {"comments over pages", CommentHeader("us", {"JUNK=" + std::string(300000, 'x')}), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("comments.ogg", OggWithHeaders(good, c.comment));
+    SetLoadError("");
+    auto sound = LoadSound("comments.ogg");
+    if (!c.loads) {
+      EXPECT_FALSE(sound);
+      EXPECT_EQ(LoadError(), "cannot be decoded");
+      continue;
+    }
+    ASSERT_TRUE(sound) << LoadError();
+    EXPECT_EQ(sound->samples, want->samples);
+  }
+}
+
 TEST_F(DecodeTest, WavInEveryEncodingDecodesToTheSameSamples) {
   struct Case {
     const char* name;
