@@ -106,13 +106,15 @@ void EmptyComments(const ogg_page& page, size_t offset, std::vector<Patch>& patc
 // Walks the file's Ogg pages as libogg finds them, a stretch at a time. The game reads no
 // comment, and libvorbis copies a comment header byte by byte in one step that no signal can
 // stop (seconds for hundreds of megabytes), so each Vorbis stream's comment header that does not
-// end on its first page is read by libvorbisfile as an empty one. False ("interrupted") when an
-// exit signal stops the walk.
-bool WalkPages(Memory& memory, std::string& why) {
+// end on its first page is read by libvorbisfile as an empty one. cut is set when a stream that
+// begins in the file lacks its last page (the one marked as its end). False ("interrupted") when
+// an exit signal stops the walk.
+bool WalkPages(Memory& memory, bool& cut, std::string& why) {
   struct Stream {
     long serial;
     bool vorbis;
     int pages;
+    bool ended;
   };
   std::vector<Stream> streams;
   ogg_sync_state sync;
@@ -144,9 +146,10 @@ bool WalkPages(Memory& memory, std::string& why) {
     if (ogg_page_bos(&page)) {
       const bool vorbis = page.body_len >= 7 && std::memcmp(page.body, "\x01vorbis", 7) == 0;
       if (stream == streams.end())
-        stream = streams.insert(streams.end(), Stream{serial, vorbis, 0});
-      *stream = Stream{serial, vorbis, 0};
+        stream = streams.insert(streams.end(), Stream{serial, vorbis, 0, false});
+      *stream = Stream{serial, vorbis, 0, false};
     }
+    if (stream != streams.end() && ogg_page_eos(&page)) stream->ended = true;
     if (stream != streams.end() && ++stream->pages == 2 && stream->vorbis &&
         !ogg_page_continued(&page) && page.body_len >= 16 &&
         std::memcmp(page.body, "\x03vorbis", 7) == 0 && PacketGoesOn(page))
@@ -154,6 +157,7 @@ bool WalkPages(Memory& memory, std::string& why) {
     offset += size_t(n);
   }
   ogg_sync_clear(&sync);
+  cut = std::any_of(streams.begin(), streams.end(), [](const Stream& s) { return !s.ended; });
   return true;
 }
 
@@ -170,7 +174,8 @@ struct OpenFile {
 
 bool DecodeVorbis(const uint8_t* bytes, size_t size, DecodedSound& out, std::string& why) {
   Memory memory{bytes, size, 0, {}, false};
-  if (!WalkPages(memory, why)) return false;
+  bool cut = false;
+  if (!WalkPages(memory, cut, why)) return false;
   const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
   OpenFile file;
   const int opened = ov_open_callbacks(&memory, &file.vf, nullptr, 0, callbacks);
@@ -184,6 +189,11 @@ bool DecodeVorbis(const uint8_t* bytes, size_t size, DecodedSound& out, std::str
     return false;
   }
   file.open = true;
+  // A stream cut short would decode as far as it goes, as if it were whole.
+  if (cut) {
+    why = "damaged Ogg Vorbis sound (file ends early)";
+    return false;
+  }
 
   const vorbis_info* info = ov_info(&file.vf, -1);
   if (!info || (info->channels != 1 && info->channels != 2)) {
