@@ -7,5 +7,9 @@
 
 #include "platform/sound/codec.h"
 
-// An Ogg Vorbis stream, mono or stereo, decoded whole at its own rate, read from memory.
+// An Ogg Vorbis stream, mono or stereo, decoded whole at its own rate, read from memory a stretch
+// at a time, headers included; gives up ("interrupted") between two stretches when an exit
+// signal is pending (signals.h). Comment headers that go on past their first page are not read.
+// A file that opens but lacks the last page of a stream in it is "damaged Ogg Vorbis sound (file
+// ends early)".
 bool DecodeVorbis(const uint8_t* bytes, size_t size, DecodedSound& out, std::string& why);

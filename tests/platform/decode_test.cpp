@@ -110,12 +110,73 @@ TEST_F(DecodeTest, RefusedFilesSayWhy) {
     EXPECT_EQ(LoadSound(c.name), nullptr);
     EXPECT_EQ(LoadError(), c.why);
   }
-  // Cut inside the sound itself: what is there is kept.
-  WriteFile("cut.ogg", good.substr(0, good.size() * 3 / 4));
-  auto cut = LoadSound("cut.ogg");
-  ASSERT_TRUE(cut) << LoadError();
-  EXPECT_GT(cut->Frames(), 44100u);
-  EXPECT_LT(cut->Frames(), 4 * 44100u);
+}
+
+TEST_F(DecodeTest, AnOggFileThatLacksItsLastPageIsDamaged) {
+  const std::string good = EncodeOgg(Tone(4 * 44100, 2, 44100, 441, 8000), 2, 44100);
+  // Where the last page begins: the stream's end is marked there.
+  const size_t last = good.rfind("OggS");
+  ASSERT_NE(last, std::string::npos);
+  ASSERT_GT(last, good.size() / 2);
+  const char* damaged = "damaged Ogg Vorbis sound (file ends early)";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string why;  // "" when the file loads whole
+  } cases[] = {
+      {"cut in half", good.substr(0, good.size() / 2), damaged},
+      {"cut inside its last page", good.substr(0, good.size() - 1), damaged},
+      {"cut where its last page begins", good.substr(0, last), damaged},
+      {"whole", good, ""},
+      {"whole, with bytes of no page after it", good + std::string(100, 'x'), ""},
+      {"two streams, one after the other", good + good, ""},
+      {"two streams, the second cut", good + good.substr(0, good.size() / 2), damaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("sound.ogg", c.bytes);
+    SetLoadError("");
+    auto sound = LoadSound("sound.ogg");
+    EXPECT_EQ(LoadError(), c.why);
+    EXPECT_EQ(bool(sound), c.why.empty());
+    if (sound) {
+      EXPECT_GE(sound->Frames(), 4 * 44100u);
+    }
+  }
+}
+
+TEST_F(DecodeTest, CommentsThatGoOnPastTheirFirstPageAreNotRead) {
+  const std::string good = EncodeOgg(Tone(44100, 2, 44100, 441, 8000), 2, 44100);
+  WriteFile("good.ogg", good);
+  auto want = LoadSound("good.ogg");
+  ASSERT_TRUE(want) << LoadError();
+  // A comment list that claims more comments than its header holds.
+  const auto claiming = [](size_t filler) {
+    return std::string("\x03vorbis\0\0\0\0\xFF\xFF\xFF\x7F", 15) + std::string(filler, 'x') +
+           '\x01';
+  };
+  struct Case {
+    const char* what;
+    std::string comment;
+    bool loads;
+  } cases[] = {
+      {"damaged comments on one page are read", claiming(100), false},
+      {"damaged comments over pages are not", claiming(300000), true},
+      {"comments over pages", CommentHeader("us", {"JUNK=" + std::string(300000, 'x')}), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("comments.ogg", OggWithHeaders(good, c.comment));
+    SetLoadError("");
+    auto sound = LoadSound("comments.ogg");
+    if (!c.loads) {
+      EXPECT_FALSE(sound);
+      EXPECT_EQ(LoadError(), "cannot be decoded");
+      continue;
+    }
+    ASSERT_TRUE(sound) << LoadError();
+    EXPECT_EQ(sound->samples, want->samples);
+  }
 }
 
 TEST_F(DecodeTest, WavInEveryEncodingDecodesToTheSameSamples) {
@@ -216,7 +277,7 @@ TEST_F(DecodeTest, RefusedWavFilesSayWhy) {
     EXPECT_FALSE(LoadSound("bad.wav"));
     EXPECT_EQ(LoadError().substr(0, c.why.size()), c.why) << LoadError();
   }
-  // A data chunk cut short gives what is there, as a cut Ogg does.
+  // A data chunk cut short gives what is there.
   WriteFile("cut.wav", good.substr(0, 44 + 4 * 1000));
   auto cut = LoadSound("cut.wav");
   ASSERT_TRUE(cut) << LoadError();

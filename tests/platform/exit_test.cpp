@@ -25,6 +25,7 @@
 #include "platform/sound/soundbatch.h"
 #include "platform/sound/sounddecode.h"
 #include "platform/system.h"
+#include "tests/support/ogg_fixture.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/wav_fixture.h"
 
@@ -44,7 +45,9 @@ class ClosingBackend : public HeadlessBackend {
   }
 };
 
-std::string long_sound;  // a sound whose loading takes a good while
+std::string long_sound;   // a sound whose loading takes a good while
+std::string long_header;  // an Ogg Vorbis file of 64 MiB of comments and a damaged setup header
+bool signal_first;        // whether the signal comes before the load rather than during it
 
 // Runs gamemain through the application stub with the closing backend and a display open.
 void RunGame(int (*gamemain)()) {
@@ -148,6 +151,38 @@ TEST_F(Exit, AnotherThreadsLoadGivesUpAndTheWaitingMainThreadEnds) {
                 return 0;
               }),
               testing::ExitedWithCode(128 + SIGTERM), "^interrupted\ndisplay closed\n$");
+}
+
+TEST_F(Exit, ASignalStopsTheOpeningOfAVorbisStreamWhereverItIs) {
+  // Only an open that gives up says "interrupted": one that reads on to the setup header says the
+  // file cannot be decoded.
+  long_header = dir.file("header.ogg");
+  WriteFile(long_header, OggWithHeaders(EncodeOgg(Tone(4410, 1, 44100, 441, 8000), 1, 44100),
+                                        CommentHeader("us", {"JUNK=" + std::string(64 << 20, 'x')}),
+                                        std::string("\x05vorbis\0\0\0\0", 11)));
+  for (bool first : {true, false}) {
+    SCOPED_TRACE(first ? "a signal before the load" : "a signal while the header is read");
+    signal_first = first;
+    EXPECT_EXIT(RunGame([]() -> int {
+                  OpenDisplay();
+                  std::thread worker([] {
+                    std::shared_ptr<TBank> bank = LoadBank(long_header);
+                    if (signal_first)
+                      raise(SIGTERM);
+                    else
+                      SignalWhenLoading(SIGTERM);
+                    DecodedSound sound;
+                    std::string why;
+                    if (!DecodeSound(bank->Data(), size_t(bank->Size()), sound, why))
+                      ClosingBackend::Say(why.c_str());
+                  });
+                  worker.join();
+                  TakeSignal();
+                  ClosingBackend::Say("not taken");
+                  return 0;
+                }),
+                testing::ExitedWithCode(128 + SIGTERM), "^interrupted\ndisplay closed\n$");
+  }
 }
 
 TEST_F(Exit, ASignalWhileTheMainThreadWaitsForBackgroundLoadsEndsTheGame) {

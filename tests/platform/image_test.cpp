@@ -357,6 +357,9 @@ TEST(Pictures, FilesAreReadWholeAndRecognisedByContent) {
   WriteFile("flipped.png", flipped);
   EXPECT_FALSE(LoadImage("flipped.png"));
   EXPECT_EQ(LoadError().rfind("damaged PNG picture (", 0), 0u) << LoadError();
+  // Every row there, only the end chunk (IEND, the last 12 bytes) missing: it loads.
+  WriteFile("no-end.png", good.substr(0, good.size() - 12));
+  EXPECT_TRUE(LoadImage("no-end.png")) << LoadError();
 
   EXPECT_FALSE(LoadImage("nothing.png"));
   EXPECT_EQ(LoadError(), "file is missing");

@@ -9,5 +9,14 @@
 std::string EncodeOgg(const std::vector<int16_t>& samples, int channels, int rate,
                       float quality = 0.5f);
 
+// The Ogg Vorbis file ogg (one stream) with its comment header replaced by comment, and its setup
+// header by setup unless that is empty; every page laid out anew.
+std::string OggWithHeaders(const std::string& ogg, const std::string& comment,
+                           const std::string& setup = "");
+
+// A comment header: the vendor and the comments given, each with its length, then the framing
+// bit.
+std::string CommentHeader(const std::string& vendor, const std::vector<std::string>& comments);
+
 // frames frames of a sine at rate Hz: channel c at freq * (c + 1) Hz, peak amplitude.
 std::vector<int16_t> Tone(int frames, int channels, int rate, double freq, double amplitude);
