@@ -51,19 +51,22 @@ void showpicture(const std::shared_ptr<TImage>& picture) {
 }  // namespace
 
 void showintros() {
-  // Nothing decodes while the first display opens: work on another thread while SDL starts its
-  // video now and then made that opening fail.
+  // The first picture decodes while the display opens, on a thread that calls no SDL function
+  // since SDL starts meanwhile; the second from the first one's first frame on, so that nothing
+  // but its upload and drawing delays that frame. Each is taken, and a fault in it reported,
+  // where it is first needed: the first once the display is open and the pointer hidden.
+  PictureLoad first("Graphics/intro.png", AUTOIMAGEFLAGS, PictureLoad::NoSdl{});
   openpicturedisplay();
   HideMouse();
-  // The second picture decodes while the first one shows; it is taken, and a fault in it
-  // reported, where it is first needed.
-  PictureLoad second("Graphics/intro2.png", AUTOIMAGEFLAGS);
+  std::unique_ptr<PictureLoad> second;
   {
-    std::shared_ptr<TImage> intro = loadpicture("Graphics/intro.png");
+    std::shared_ptr<TImage> intro = takepicture(first);
+    showpicture(intro);
+    second = std::make_unique<PictureLoad>("Graphics/intro2.png", AUTOIMAGEFLAGS);
     // No input is read here: presses wait in the queue for the second intro's first test.
-    for (int i = 0; i < INTROFRAMES; i++) showpicture(intro);
+    for (int i = 1; i < INTROFRAMES; i++) showpicture(intro);
   }
-  std::shared_ptr<TImage> intro2 = takepicture(second);
+  std::shared_ptr<TImage> intro2 = takepicture(*second);
   do {
     showpicture(intro2);
   } while (KeyHit(KEY_SPACE) == 0);

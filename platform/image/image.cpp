@@ -16,15 +16,17 @@ namespace {
 using Decoder = bool (*)(const uint8_t*, size_t, TPixmap&, bool&, std::string&);
 using Recogniser = bool (*)(const uint8_t*, size_t);
 
-// The loaders, in the order they are tried; TGA has no signature and comes last.
+// The loaders, in the order they are tried; TGA has no signature and comes last. BMP and TGA
+// are decoded by SDL.
 const struct {
   Recogniser recognises;
   Decoder decode;
+  bool sdl;
 } loaders[] = {
-    {IsPNG, DecodePNG},
-    {IsBMP, DecodeBMP},
-    {IsJPEG, DecodeJPEG},
-    {IsTGA, DecodeTGA},
+    {IsPNG, DecodePNG, false},
+    {IsBMP, DecodeBMP, true},
+    {IsJPEG, DecodeJPEG, false},
+    {IsTGA, DecodeTGA, true},
 };
 
 // Decodes a picture of a kind we know, recognised by its content. A picture without alpha comes
@@ -151,11 +153,15 @@ std::string PictureSizeFault(long long width, long long height) {
   return "";
 }
 
-std::shared_ptr<TImage> LoadImage(const std::string& path, int flags) {
-  std::shared_ptr<TBank> bank = LoadBank(path, MAXPICTUREBYTES);
-  if (!bank) return nullptr;
-  const uint8_t* bytes = bank->Data();
-  size_t size = static_cast<size_t>(bank->Size());
+bool DecodesWithSdl(const uint8_t* bytes, size_t size) {
+  if (static_cast<unsigned long long>(size) > static_cast<unsigned long long>(MAXPICTUREBYTES))
+    return false;
+  for (const auto& loader : loaders)
+    if (loader.recognises(bytes, size)) return loader.sdl;
+  return false;
+}
+
+std::shared_ptr<TImage> DecodeImage(const uint8_t* bytes, size_t size, int flags) {
   auto sheet = std::make_shared<TPixmap>();
   bool alpha = false;
   if (!Decode(bytes, size, *sheet, alpha)) return nullptr;
@@ -166,6 +172,12 @@ std::shared_ptr<TImage> LoadImage(const std::string& path, int flags) {
   if (!alpha && (image->flags & MASKEDIMAGE) != 0) MaskCell(*sheet);
   image->pixmaps.push_back(std::move(sheet));
   return image;
+}
+
+std::shared_ptr<TImage> LoadImage(const std::string& path, int flags) {
+  std::shared_ptr<TBank> bank = LoadBank(path, MAXPICTUREBYTES);
+  if (!bank) return nullptr;
+  return DecodeImage(bank->Data(), static_cast<size_t>(bank->Size()), flags);
 }
 
 std::shared_ptr<TImage> LoadAnimImage(const std::string& path, int cellwidth, int cellheight,

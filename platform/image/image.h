@@ -28,6 +28,13 @@ std::shared_ptr<TImage> LoadImage(const std::string& path, int flags = AUTOIMAGE
 std::shared_ptr<TImage> LoadAnimImage(const std::string& path, int cellwidth, int cellheight,
                                       int first, int count, int flags = AUTOIMAGEFLAGS);
 
+// LoadImage's work on a whole file already held in bytes.
+std::shared_ptr<TImage> DecodeImage(const uint8_t* bytes, size_t size, int flags = AUTOIMAGEFLAGS);
+
+// Whether decoding these bytes calls SDL: a BMP or a TGA picture. The others (PNG, JPEG, and
+// what is no picture) are decoded without a single SDL function.
+bool DecodesWithSdl(const uint8_t* bytes, size_t size);
+
 // LoadAnimImage's work on a whole file already held in bytes.
 std::shared_ptr<TImage> DecodeAnimImage(const uint8_t* bytes, size_t size, int cellwidth,
                                         int cellheight, int first, int count,

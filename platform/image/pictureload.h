@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+class TBank;
 struct TImage;
 
 // Loads as LoadImage (or, with cells, LoadAnimImage) would, on a thread of its own. Made and
@@ -15,6 +16,11 @@ class PictureLoad {
   PictureLoad(std::string path, int flags);
   // Starts loading it cut into count cells of cellwidth x cellheight from cell first.
   PictureLoad(std::string path, int cellwidth, int cellheight, int first, int count, int flags);
+  // Starts loading the picture at path as one cell on a thread that calls no SDL function, so
+  // that it may run while SDL starts on the main thread: a picture that only SDL decodes (BMP,
+  // TGA) is read there and decoded by Take.
+  struct NoSdl {};
+  PictureLoad(std::string path, int flags, NoSdl);
   // Waits for the load.
   ~PictureLoad();
   PictureLoad(const PictureLoad&) = delete;
@@ -27,7 +33,9 @@ class PictureLoad {
 
  private:
   std::string path_;
+  int flags_ = 0;
   std::shared_ptr<TImage> image_;
+  std::shared_ptr<TBank> undecoded_;  // read by a thread without SDL, for Take to decode
   std::string why_;
   std::thread thread_;
 };

@@ -18,6 +18,10 @@
 //   e2e_probe close NAME                sends the close request (WM_DELETE_WINDOW) to every
 //                                       top-level window named NAME that takes one; exit 0
 //                                       when one did
+//   e2e_probe keeps                     sets a property of the root window and leaves, then
+//                                       comes back: exit 0 when the X server kept it, which a
+//                                       server that resets when its last client leaves does not
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <sys/wait.h>
@@ -188,6 +192,35 @@ int CloseWindows(const char* name) {
   return sent;
 }
 
+// Whether a root window property set by a connection that has closed is still there for the
+// next one.
+bool KeepsState() {
+  const char* name = "TILTBALL_E2E_PROBE";
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) Fail("cannot open the X display");
+  const unsigned char value[] = "kept";
+  XChangeProperty(display, DefaultRootWindow(display), XInternAtom(display, name, False), XA_STRING,
+                  8, PropModeReplace, value, 4);
+  XCloseDisplay(display);
+  // Waits for the server to have seen the first connection leave.
+  usleep(200000);
+  display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* got = nullptr;
+  const Atom atom = XInternAtom(display, name, True);
+  const bool kept =
+      atom != None &&
+      XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 1, False, XA_STRING, &type,
+                         &format, &count, &after, &got) == Success &&
+      count == 4 && std::memcmp(got, value, 4) == 0;
+  if (got) XFree(got);
+  XCloseDisplay(display);
+  return kept;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -301,7 +334,11 @@ int main(int argc, char** argv) {
   if (command == "close" && argc == 3) {
     return CloseWindows(argv[2]) > 0 ? 0 : 1;
   }
-  std::fprintf(stderr,
-               "usage: e2e_probe pixel|near|text|mean|shows|flatmap|wavheader|spawn|close ...\n");
+  if (command == "keeps" && argc == 2) {
+    return KeepsState() ? 0 : 1;
+  }
+  std::fprintf(
+      stderr,
+      "usage: e2e_probe pixel|near|text|mean|shows|flatmap|wavheader|spawn|close|keeps ...\n");
   return 2;
 }

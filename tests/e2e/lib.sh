@@ -52,11 +52,14 @@ copy_game() {
   cp -r "$GAME_DIR" "$WORK/game"
 }
 
-# Starts an X server of the given screen size (default 1024x768) on a free display.
+# Starts an X server of the given screen size (default 1024x768) on a free display. It keeps
+# going when its last client leaves (-noreset): a server that resets then drops every connection
+# still being set up, and a game started while a screenshot ends would find no display.
 start_x() {
   local size=${1:-1024x768}
   : >"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$WORK/display" \
+    2>"$WORK/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 200); do
     if [ -s "$WORK/display" ]; then

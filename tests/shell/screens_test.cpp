@@ -120,6 +120,45 @@ void ReportAtExit() {
                b.pointer_visible ? "pointer" : "nopointer");
 }
 
+// The displays opened and the pointer, at the exit of a process that ends.
+void ReportDisplaysAtExit() {
+  std::fprintf(stderr, "displays %zu %s", reporting->opened.size(),
+               reporting->pointer_visible ? "pointer" : "nopointer");
+}
+
+TEST_F(Screens, TheFirstIntrosFaultShowsOnceTheDisplayIsOpenAndThePointerHidden) {
+  // The picture decodes while the display opens; what is wrong with it is said only after.
+  const struct {
+    const char* name;
+    const char* content;  // nullptr: no file
+    const char* why;
+  } faults[] = {
+      {"missing", nullptr, "file is missing"},
+      {"not a picture", "this is no picture", "not a picture this game can read"},
+      {"a PNG cut after its signature", "\x89PNG\r\n\x1a\n",
+       "damaged PNG picture \\(file ends early\\)"},
+  };
+  const std::string intro = dir.file("Graphics/intro.png");
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    std::remove(intro.c_str());
+    if (fault.content) WriteFile(intro, fault.content);
+    EXPECT_EXIT(
+        {
+          reporting = &backend;
+          std::atexit(ReportDisplaysAtExit);
+          showintros();
+        },
+        testing::ExitedWithCode(255),
+        std::string("^Graphics/intro.png: ") + fault.why + "\ndisplays 1 nopointer$");
+    // A display that cannot open is the fault said, whatever the picture.
+    backend.fail_display = true;
+    EXPECT_EXIT(showintros(), testing::ExitedWithCode(255),
+                "^Couldn't open [^\n]*display[^\n]*\n$");
+    backend.fail_display = false;
+  }
+}
+
 TEST_F(Screens, TheLevelEndsOnlyPastTwelveShortOfTheLastColumn) {
   struct Case {
     int mapwidth;
