@@ -4,12 +4,13 @@
 # same kind of full-screen OpenGL display and presents one cleared frame. Each game run passes
 # the intros with a Space and ends with Escape once the first game frame is shown; a last run
 # plays on for PLAY_SECONDS (60) before its peak resident memory is read. Each program runs RUNS
-# (7) times, in turn. Prints a table; never fails on a figure.
+# (15) times, in turn, so that the medians hold still on a machine whose load changes. Prints a
+# table with the load average before and after; never fails on a figure.
 set -u
 game_dir=$1
 probe=$2
 bare=$3
-runs=${4:-7}
+runs=${4:-15}
 play_seconds=${5:-60}
 work=$(mktemp -d "${TMPDIR:-/tmp}/tiltball-bench.XXXXXX")
 xvfb=
@@ -26,7 +27,8 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "startup bench: $tool is not installed"; exit 0; }
 done
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# No reset when the last client leaves: a reset drops a connection still being set up.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n 1 "$work/display")
@@ -68,6 +70,7 @@ run_game() {
   xdotool key space
   await frame 2 || { echo "startup bench: no game frame"; return 1; }
   game_intro=$(($(at frame 1) / 1000))
+  game_first=$((($(at frame 1) - $(at context 1)) / 1000))
   game_play=$((($(at frame 2) - $(at window 2)) / 1000))
   game_context=$((($(at context 2) - $(at window 2)) / 1000))
   if [ $# -gt 0 ]; then
@@ -83,6 +86,7 @@ run_bare() {
   start "$bare"
   await frame 1 || { echo "startup bench: the bare program shows no frame"; return 1; }
   bare_start=$(($(at frame 1) / 1000))
+  bare_first=$((($(at frame 1) - $(at context 1)) / 1000))
   bare_window=$((($(at frame 1) - $(at window 1)) / 1000))
   bare_context=$((($(at context 1) - $(at window 1)) / 1000))
   stop
@@ -96,30 +100,52 @@ median() {
   printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
-intros=() plays=() contexts=() starts=() windows=() bare_contexts=()
+load() {
+  cut -d' ' -f1-3 /proc/loadavg
+}
+
+load_before=$(load)
+intros=() firsts=() plays=() contexts=() starts=() bare_firsts=() windows=() bare_contexts=()
 for _ in $(seq "$runs"); do
   run_game || exit 0
-  intros+=("$game_intro") plays+=("$game_play") contexts+=("$game_context")
+  intros+=("$game_intro") firsts+=("$game_first") plays+=("$game_play") contexts+=("$game_context")
   run_bare || exit 0
-  starts+=("$bare_start") windows+=("$bare_window") bare_contexts+=("$bare_context")
+  starts+=("$bare_start") bare_firsts+=("$bare_first") windows+=("$bare_window")
+  bare_contexts+=("$bare_context")
 done
+load_after=$(load)
 run_game "$play_seconds" || exit 0
 
 ratio() {
   awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'
 }
 
+# The same ratios over each half of the runs: how far the medians hold still.
+halves() {
+  local -n game_figures=$1 bare_figures=$2
+  local half=$((runs / 2))
+  printf '%s %s' \
+    "$(ratio "$(median "${game_figures[@]:0:half}")" "$(median "${bare_figures[@]:0:half}")")" \
+    "$(ratio "$(median "${game_figures[@]:half}")" "$(median "${bare_figures[@]:half}")")"
+}
+
 echo "Start-up under Xvfb and llvmpipe, the game beside a bare SDL2 program ($runs runs each)"
 printf '%-62s %8s %8s %8s\n' "figure (ms)" "median" "min" "max"
 printf '%-62s %s\n' "game: process start -> first intro frame shown" "$(stats "${intros[@]}")"
 printf '%-62s %s\n' "bare: process start -> first frame shown" "$(stats "${starts[@]}")"
+printf '%-62s %s\n' "game: first display's OpenGL context -> first intro frame" \
+  "$(stats "${firsts[@]}")"
+printf '%-62s %s\n' "bare: OpenGL context -> first frame" "$(stats "${bare_firsts[@]}")"
 printf '%-62s %s\n' "game: play display's window asked for -> first game frame" "$(stats "${plays[@]}")"
 printf '%-62s %s\n' "bare: window asked for -> first frame" "$(stats "${windows[@]}")"
 printf '%-62s %s\n' "game: play display's window asked for -> OpenGL context" "$(stats "${contexts[@]}")"
 printf '%-62s %s\n' "bare: window asked for -> OpenGL context" "$(stats "${bare_contexts[@]}")"
-printf '%-62s %8s\n' "ratio of medians, first intro frame / bare first frame (<= 1.3)" \
+printf '%-62s %8s\n' "ratio of medians, first intro frame / bare first frame (<= 1.1)" \
   "$(ratio "$(median "${intros[@]}")" "$(median "${starts[@]}")")"
-printf '%-62s %8s\n' "ratio of medians, first game frame / bare first frame (<= 1.3)" \
+printf '%-62s %8s\n' "ratio of medians, first game frame / bare first frame (<= 0.8)" \
   "$(ratio "$(median "${plays[@]}")" "$(median "${windows[@]}")")"
+printf '%-62s %s\n' "  the same over the first and the second half of the runs" \
+  "$(halves intros starts), $(halves plays windows)"
 printf '%-62s %8d\n' "game: peak resident memory after ${play_seconds} s of play (MB)" \
   "$((peak_kb / 1024))"
+echo "load average (1, 5, 15 min) before: $load_before; after: $load_after"
