@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files/memorystream.h"
 #include "platform/signals.h"
 
 namespace {
@@ -23,7 +24,7 @@ struct Patch {
 struct Memory {
   const uint8_t* bytes;
   size_t size;
-  size_t pos;
+  MemoryStream stream;
   std::vector<Patch> patches;
   bool stopped = false;  // an exit signal stopped the reading: the stream ended there
 };
@@ -37,40 +38,21 @@ size_t ReadMemory(void* to, size_t size, size_t count, void* source) {
     m.stopped = true;
     return 0;
   }
-  const size_t items = std::min(count, (m.size - m.pos) / size);
-  const size_t from = m.pos, to_end = m.pos + items * size;
-  std::memcpy(to, m.bytes + from, items * size);
+  const size_t items = std::min(count, m.stream.Left() / size);
+  const size_t from = m.stream.Tell(), to_end = from + m.stream.Read(to, items * size);
   for (const Patch& p : m.patches) {
     const size_t lo = std::max(p.at, from), hi = std::min(p.at + p.bytes.size(), to_end);
     if (lo < hi) std::memcpy(static_cast<uint8_t*>(to) + (lo - from), &p.bytes[lo - p.at], hi - lo);
   }
-  m.pos = to_end;
   return items;
 }
 
 int SeekMemory(void* source, ogg_int64_t offset, int whence) {
-  Memory& m = *static_cast<Memory*>(source);
-  ogg_int64_t base;
-  switch (whence) {
-    case SEEK_SET:
-      base = 0;
-      break;
-    case SEEK_CUR:
-      base = ogg_int64_t(m.pos);
-      break;
-    case SEEK_END:
-      base = ogg_int64_t(m.size);
-      break;
-    default:
-      return -1;
-  }
-  if (offset < -base || offset > ogg_int64_t(m.size) - base) return -1;
-  m.pos = size_t(base + offset);
-  return 0;
+  return static_cast<Memory*>(source)->stream.Seek(offset, whence) ? 0 : -1;
 }
 
 long TellMemory(void* source) {
-  return long(static_cast<Memory*>(source)->pos);
+  return long(static_cast<Memory*>(source)->stream.Tell());
 }
 
 // True when the first Ogg page begins a Vorbis stream: its first packet is the identification
@@ -173,7 +155,7 @@ struct OpenFile {
 }  // namespace
 
 bool DecodeVorbis(const uint8_t* bytes, size_t size, DecodedSound& out, std::string& why) {
-  Memory memory{bytes, size, 0, {}, false};
+  Memory memory{bytes, size, MemoryStream(bytes, size), {}, false};
   bool cut = false;
   if (!WalkPages(memory, cut, why)) return false;
   const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
@@ -196,14 +178,8 @@ bool DecodeVorbis(const uint8_t* bytes, size_t size, DecodedSound& out, std::str
   }
 
   const vorbis_info* info = ov_info(&file.vf, -1);
-  if (!info || (info->channels != 1 && info->channels != 2)) {
-    why = "is neither mono nor stereo";
-    return false;
-  }
-  if (info->rate <= 0 || info->rate > MAXSOUNDRATE) {
-    why = "has an unusable sample rate";
-    return false;
-  }
+  why = info ? FormatFault(info->channels, info->rate) : FormatFault(0, 0);
+  if (!why.empty()) return false;
   const int channels = info->channels;
   const long rate = info->rate;
   const size_t maxframes = size_t(rate) * MAXSOUNDSECONDS;

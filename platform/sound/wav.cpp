@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/files/memorystream.h"
 #include "platform/signals.h"
 
 namespace {
@@ -16,35 +17,22 @@ namespace {
 constexpr sf_count_t STEPFRAMES = 1 << 16;  // frames decoded between two looks for a signal
 
 // The file's bytes as libsndfile's virtual input.
-struct Memory {
-  const uint8_t* bytes;
-  sf_count_t size;
-  sf_count_t pos;
-};
-
 sf_count_t Length(void* source) {
-  return static_cast<Memory*>(source)->size;
+  return sf_count_t(static_cast<MemoryStream*>(source)->Size());
 }
 
 sf_count_t Seek(sf_count_t offset, int whence, void* source) {
-  Memory& m = *static_cast<Memory*>(source);
-  const sf_count_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m.pos : m.size;
-  if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
-  if (offset < -base || offset > m.size - base) return -1;
-  m.pos = base + offset;
-  return m.pos;
+  auto& m = *static_cast<MemoryStream*>(source);
+  return m.Seek(offset, whence) ? sf_count_t(m.Tell()) : -1;
 }
 
 sf_count_t Read(void* to, sf_count_t count, void* source) {
-  Memory& m = *static_cast<Memory*>(source);
-  const sf_count_t n = std::max<sf_count_t>(0, std::min(count, m.size - m.pos));
-  std::memcpy(to, m.bytes + m.pos, size_t(n));
-  m.pos += n;
-  return n;
+  return sf_count_t(
+      static_cast<MemoryStream*>(source)->Read(to, size_t(std::max<sf_count_t>(count, 0))));
 }
 
 sf_count_t Tell(void* source) {
-  return static_cast<Memory*>(source)->pos;
+  return sf_count_t(static_cast<MemoryStream*>(source)->Tell());
 }
 
 // Closes an opened file on every way out.
@@ -75,7 +63,7 @@ bool IsWAV(const uint8_t* bytes, size_t size) {
 }
 
 bool DecodeWAV(const uint8_t* bytes, size_t size, DecodedSound& out, std::string& why) {
-  Memory memory{bytes, sf_count_t(size), 0};
+  MemoryStream memory(bytes, size);
   SF_VIRTUAL_IO io{Length, Seek, Read, nullptr, Tell};
   SF_INFO info{};
   OpenFile open;
@@ -95,14 +83,8 @@ bool DecodeWAV(const uint8_t* bytes, size_t size, DecodedSound& out, std::string
     why = NOTASOUND;
     return false;
   }
-  if (info.channels != 1 && info.channels != 2) {
-    why = "is neither mono nor stereo";
-    return false;
-  }
-  if (info.samplerate <= 0 || info.samplerate > MAXSOUNDRATE) {
-    why = "has an unusable sample rate";
-    return false;
-  }
+  why = FormatFault(info.channels, info.samplerate);
+  if (!why.empty()) return false;
   const size_t channels = size_t(info.channels);
   const sf_count_t maxframes = sf_count_t(info.samplerate) * MAXSOUNDSECONDS;
   // The header's count, which libsndfile has already held against the file's length.
