@@ -78,7 +78,7 @@ double run(const Case& c, HeadlessBackend& backend, long* sounds) {
   backend.sounds.clear();
   for (int key : c.keys)
     if (key) backend.KeyRelease(backend.Frames(), key);
-  KeyDown(KEY_LEFT);  // takes the releases
+  KeyDown(KEYLEFT);  // takes the releases
   return std::chrono::duration<double, std::nano>(t1 - t0).count() / FRAMES;
 }
 
@@ -99,7 +99,7 @@ int main() {
 
   const Case cases[] = {
       {"open floor", openfloor, {0, 0}},
-      {"steered (Right+Down)", steered, {KEY_RIGHT, KEY_DOWN}},
+      {"steered (Right+Down)", steered, {KEYRIGHT, KEYDOWN}},
       {"at rest against a wall", againstwall, {0, 0}},
   };
   std::fprintf(console, "ball rules, one frame (130 sub-steps), %d frames each\n", FRAMES);

@@ -9,10 +9,10 @@
 void editpass() {
   drawmapview();
   // Each held key acts on its own, every pass; neither value is limited.
-  if (KeyDown(KEY_DOWN)) world_pitch = world_pitch - 0.6f;
-  if (KeyDown(KEY_UP)) world_pitch = world_pitch + 0.6f;
-  if (KeyDown(KEY_LEFT)) mapx = mapx - 64.0f;
-  if (KeyDown(KEY_RIGHT)) mapx = mapx + 64.0f;
+  if (KeyDown(KEYDOWN)) world_pitch = world_pitch - 0.6f;
+  if (KeyDown(KEYUP)) world_pitch = world_pitch + 0.6f;
+  if (KeyDown(KEYLEFT)) mapx = mapx - 64.0f;
+  if (KeyDown(KEYRIGHT)) mapx = mapx + 64.0f;
   // The pointer cell is found with this pass's scroll, the map having been drawn with the last.
   mouseinput();
 }
@@ -21,7 +21,7 @@ int edit() {
   do {
     editpass();
     Flip(-1);
-  } while (KeyHit(KEY_E) == 0);
+  } while (KeyHit(KEYE) == 0);
   resetlevel();
   return 0;
 }

@@ -45,17 +45,17 @@ int pointerrow() {
 }  // namespace
 
 int mouseinput() {
-  if (KeyHit(KEY_SPACE)) current_height = (current_height + 1) % PAINTHEIGHTS;
-  if (KeyHit(KEY_LCONTROL)) mode = (mode + 1) % MODECOUNT;
-  if (KeyHit(KEY_LSHIFT)) current_autotile = (current_autotile + 1) % autotiles;
+  if (KeyHit(KEYSPACE)) current_height = (current_height + 1) % PAINTHEIGHTS;
+  if (KeyHit(KEYLCONTROL)) mode = (mode + 1) % MODECOUNT;
+  if (KeyHit(KEYLSHIFT)) current_autotile = (current_autotile + 1) % autotiles;
   // Saves the grids as they stand before this pass's painting. A failed save loses nothing: the
   // editor shows it and goes on, and the next press tries again.
-  if (KeyHit(KEY_0)) save_failure = savemap();
+  if (KeyHit(KEY0)) save_failure = savemap();
 
   // T opens the tile page only once it has been seen released; the T that closes the page is
   // still held when it returns, and must be released before it opens the page again.
-  if (!KeyDown(KEY_T)) t_unhit = 1;
-  if (KeyDown(KEY_T) && t_unhit) {
+  if (!KeyDown(KEYT)) t_unhit = 1;
+  if (KeyDown(KEYT) && t_unhit) {
     tilepage();
     t_unhit = 0;
   }

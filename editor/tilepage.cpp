@@ -49,7 +49,7 @@ void tilepagepass() {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
 
-  if (!KeyDown(KEY_T)) t_unhit = 1;
+  if (!KeyDown(KEYT)) t_unhit = 1;
   int mx, my;
   hovered(mx, my);
 
@@ -80,5 +80,5 @@ void tilepage() {
   do {
     tilepagepass();
     Flip(-1);
-  } while (!(KeyDown(KEY_T) && t_unhit));
+  } while (!(KeyDown(KEYT) && t_unhit));
 }

@@ -44,8 +44,8 @@ void floorbounce() {
   if (mapat(x, z) == CHANGETILE) setmapat(CHANGEDTILE, x, z);
   ballyv = -ballyv * BOUNCE;
   PlaySound(fx[FXBOUNCE], ballc);
-  if (KeyDown(KEY_LEFT)) ballxv = ballxv - KICK;
-  if (KeyDown(KEY_RIGHT)) ballxv = ballxv + KICK;
-  if (KeyDown(KEY_UP)) ballzv = ballzv - KICK;
-  if (KeyDown(KEY_DOWN)) ballzv = ballzv + KICK;
+  if (KeyDown(KEYLEFT)) ballxv = ballxv - KICK;
+  if (KeyDown(KEYRIGHT)) ballxv = ballxv + KICK;
+  if (KeyDown(KEYUP)) ballzv = ballzv - KICK;
+  if (KeyDown(KEYDOWN)) ballzv = ballzv + KICK;
 }

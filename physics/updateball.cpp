@@ -27,10 +27,10 @@ void updateball() {
     mapx = 0.0f;
   }
 
-  if (KeyDown(KEY_DOWN)) ballzv = ballzv + PUSH;
-  if (KeyDown(KEY_UP)) ballzv = ballzv - PUSH;
-  if (KeyDown(KEY_LEFT)) ballxv = ballxv - PUSH;
-  if (KeyDown(KEY_RIGHT)) ballxv = ballxv + PUSH;
+  if (KeyDown(KEYDOWN)) ballzv = ballzv + PUSH;
+  if (KeyDown(KEYUP)) ballzv = ballzv - PUSH;
+  if (KeyDown(KEYLEFT)) ballxv = ballxv - PUSH;
+  if (KeyDown(KEYRIGHT)) ballxv = ballxv + PUSH;
 
   ballxv = ballxv * FRICTION;
   ballzv = ballzv * FRICTION;

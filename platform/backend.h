@@ -13,12 +13,12 @@
 
 struct TImage;
 
-// Key codes run from 1 to KEY_COUNT - 1 (input.h names the ones the game asks for).
-constexpr int KEY_COUNT = 256;
+// Key codes run from 1 to KEYCOUNT - 1 (input.h names the ones the game asks for).
+constexpr int KEYCOUNT = 256;
 
 // DisplayMode flags.
-constexpr int GRAPHICS_BACKBUFFER = 2;
-constexpr int GRAPHICS_DEPTHBUFFER = 8;
+constexpr int GRAPHICSBACKBUFFER = 2;
+constexpr int GRAPHICSDEPTHBUFFER = 8;
 
 // The audio format: interleaved 16-bit samples, MIXCHANNELS (stereo) at MIXRATE frames a second.
 constexpr int MIXRATE = 44100;
@@ -47,7 +47,7 @@ struct DisplayMode {
   int height = 0;
   int depth = 0;  // 0: a window; otherwise full screen
   int hz = 0;
-  int flags = 0;        // GRAPHICS_BACKBUFFER, GRAPHICS_DEPTHBUFFER
+  int flags = 0;        // GRAPHICSBACKBUFFER, GRAPHICSDEPTHBUFFER
   bool opengl = false;  // a plain OpenGL display rather than a picture display
 };
 

@@ -16,7 +16,7 @@ TGraphicsDriver gl_driver{true};
 
 struct DisplayState {
   TGraphicsDriver* driver = &picture_driver;
-  int default_flags = GRAPHICS_BACKBUFFER;
+  int default_flags = GRAPHICSBACKBUFFER;
   bool open = false;
   int width = 0;
   int height = 0;
@@ -76,7 +76,7 @@ bool Graphics(int width, int height, int depth, int hz, int flags) {
 }
 
 bool GLGraphics(int width, int height, int depth, int hz, int flags) {
-  SetGraphicsDriver(&gl_driver, GRAPHICS_BACKBUFFER);
+  SetGraphicsDriver(&gl_driver, GRAPHICSBACKBUFFER);
   return Graphics(width, height, depth, hz, flags);
 }
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/backend.h"  // the display flags, GRAPHICS_BACKBUFFER and GRAPHICS_DEPTHBUFFER
+#include "platform/backend.h"  // the display flags, GRAPHICSBACKBUFFER and GRAPHICSDEPTHBUFFER
 
 struct TImage;
 
@@ -16,7 +16,7 @@ TGraphicsDriver* PictureDriver();
 TGraphicsDriver* GLDriver();
 
 // Makes driver current, with defaultflags added to the flags of every later Graphics call.
-void SetGraphicsDriver(TGraphicsDriver* driver, int defaultflags = GRAPHICS_BACKBUFFER);
+void SetGraphicsDriver(TGraphicsDriver* driver, int defaultflags = GRAPHICSBACKBUFFER);
 
 // Opens a display with the current driver (closing any open one first): full screen when depth
 // is not 0, in the mode closest to width x height at hz. Takes the pending input events without
@@ -28,7 +28,7 @@ bool Graphics(int width, int height, int depth = 0, int hz = 60, int flags = 0);
 
 // Selects the plain OpenGL driver, then opens a display as Graphics does.
 bool GLGraphics(int width, int height, int depth = 0, int hz = 60,
-                int flags = GRAPHICS_BACKBUFFER | GRAPHICS_DEPTHBUFFER);
+                int flags = GRAPHICSBACKBUFFER | GRAPHICSDEPTHBUFFER);
 
 // Takes the pending input events without counting them, clears all input state, then closes the
 // open display and gives the screen its mode back. Does nothing when no display is open.

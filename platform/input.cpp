@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr int BUTTON_COUNT = 4;  // 1 left, 2 right, 3 middle
+constexpr int BUTTONCOUNT = 4;  // 1 left, 2 right, 3 middle
 
 struct InputState {
-  bool key_down[KEY_COUNT] = {};
-  int key_hits[KEY_COUNT] = {};
-  bool button_down[BUTTON_COUNT] = {};
+  bool key_down[KEYCOUNT] = {};
+  int key_hits[KEYCOUNT] = {};
+  bool button_down[BUTTONCOUNT] = {};
 };
 
 InputState input;
@@ -22,10 +22,10 @@ int mouse_y = 0;
 std::vector<InputEvent> pending;
 
 bool IsKey(int code) {
-  return code >= 0 && code < KEY_COUNT;
+  return code >= 0 && code < KEYCOUNT;
 }
 bool IsButton(int code) {
-  return code >= 1 && code < BUTTON_COUNT;
+  return code >= 1 && code < BUTTONCOUNT;
 }
 
 void Apply(const InputEvent& e) {

@@ -1,20 +1,20 @@
 // input.h -- keyboard and mouse queries. Every query first takes the backend's pending events.
 #pragma once
 
-#include "platform/backend.h"  // KEY_COUNT, the range of key codes
+#include "platform/backend.h"  // KEYCOUNT, the range of key codes
 
 // Key codes.
-constexpr int KEY_ESCAPE = 27;
-constexpr int KEY_SPACE = 32;
-constexpr int KEY_LEFT = 37;
-constexpr int KEY_UP = 38;
-constexpr int KEY_RIGHT = 39;
-constexpr int KEY_DOWN = 40;
-constexpr int KEY_0 = 48;
-constexpr int KEY_E = 69;
-constexpr int KEY_T = 84;
-constexpr int KEY_LSHIFT = 160;
-constexpr int KEY_LCONTROL = 162;
+constexpr int KEYESCAPE = 27;
+constexpr int KEYSPACE = 32;
+constexpr int KEYLEFT = 37;
+constexpr int KEYUP = 38;
+constexpr int KEYRIGHT = 39;
+constexpr int KEYDOWN = 40;
+constexpr int KEY0 = 48;
+constexpr int KEYE = 69;
+constexpr int KEYT = 84;
+constexpr int KEYLSHIFT = 160;
+constexpr int KEYLCONTROL = 162;
 
 // Presses of key since it was last asked (or since input state was last cleared); resets the
 // count. Auto-repeat does not count. A key held since before the state was cleared counts as up

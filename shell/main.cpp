@@ -20,5 +20,5 @@ int tiltball::main() {
 }
 
 void tiltball::playloop() {
-  while (KeyHit(KEY_ESCAPE) == 0) gameframe();
+  while (KeyHit(KEYESCAPE) == 0) gameframe();
 }

@@ -69,14 +69,14 @@ void showintros() {
   std::shared_ptr<TImage> intro2 = takepicture(*second);
   do {
     showpicture(intro2);
-  } while (KeyHit(KEY_SPACE) == 0);
+  } while (KeyHit(KEYSPACE) == 0);
 }
 
 void openplaydisplay() {
   EndGraphics();
   Delay(DISPLAYWAIT);
   if (!GLGraphics(SCREENWIDTH, SCREENHEIGHT, SCREENDEPTH, SCREENHZ,
-                  GRAPHICS_BACKBUFFER | GRAPHICS_DEPTHBUFFER))
+                  GRAPHICSBACKBUFFER | GRAPHICSDEPTHBUFFER))
     RuntimeError("Couldn't open a 1024x768 full-screen OpenGL display\n");
 }
 
@@ -90,12 +90,12 @@ void showending() {
   // The frame drawn so far is never presented.
   EndGraphics();
   Delay(DISPLAYWAIT);
-  SetGraphicsDriver(PictureDriver(), GRAPHICS_BACKBUFFER);
+  SetGraphicsDriver(PictureDriver(), GRAPHICSBACKBUFFER);
   openpicturedisplay();
   std::shared_ptr<TImage> ending = loadpicture("Graphics/ending.png");
   HideMouse();
   do {
     showpicture(ending);
-  } while (KeyDown(KEY_SPACE) == 0);
+  } while (KeyDown(KEYSPACE) == 0);
   End();
 }

@@ -29,7 +29,7 @@ void startsounds() {
   std::vector<SoundFile> files(FXCOUNT + 1);
   for (int n = 0; n < FXCOUNT; n++) files[n].path = "SFX/fx" + std::to_string(n + 1) + ".ogg";
   files[FXCOUNT].path = "SFX/music.ogg";
-  files[FXCOUNT].flags = SOUND_LOOP;
+  files[FXCOUNT].flags = SOUNDLOOP;
   batch = std::make_unique<SoundBatch>(std::move(files));
 }
 

@@ -99,7 +99,7 @@ bool SdlBackend::OpenDisplay(const DisplayMode& mode) {
   CloseDisplay();
   if (mode.width <= 0 || mode.height <= 0 || !StartVideo()) return false;
 
-  bool depth = (mode.flags & GRAPHICS_DEPTHBUFFER) != 0;
+  bool depth = (mode.flags & GRAPHICSDEPTHBUFFER) != 0;
   window_ = SdlCreateDisplayWindow(mode, depth);
   if (!window_) return false;
   SDL_ShowWindow(window_);

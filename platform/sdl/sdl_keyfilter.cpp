@@ -34,7 +34,7 @@ void KeyFilter::FocusGained(uint32_t ms, std::vector<InputEvent>& out) {
 void KeyFilter::Key(int code, bool down, bool repeat, uint32_t ms, std::vector<InputEvent>& out) {
   bool restated = restating_ && down && !repeat && ms - gained_ms_ <= RESTATEMS;
   if (!down) restating_ = false;
-  if (code <= 0 || code >= KEY_COUNT) return;
+  if (code <= 0 || code >= KEYCOUNT) return;
   if (restated) {
     held_over_[code] = true;
     return;

@@ -33,5 +33,5 @@ class KeyFilter {
   bool focus_lost_ = false;
   bool restating_ = false;
   uint32_t gained_ms_ = 0;
-  bool held_over_[KEY_COUNT] = {};
+  bool held_over_[KEYCOUNT] = {};
 };

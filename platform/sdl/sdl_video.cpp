@@ -69,7 +69,7 @@ SDL_Window* SdlCreateDisplayWindow(const DisplayMode& mode, bool depth) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (mode.flags & GRAPHICS_BACKBUFFER) ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (mode.flags & GRAPHICSBACKBUFFER) ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth ? depth_bits : 0);
     window = SDL_CreateWindow("Tiltball", place.x, place.y, place.w, place.h, flags);
     if (window || !depth) break;

@@ -12,7 +12,7 @@
 // off. False when none starts.
 bool SdlStartVideo();
 
-// A hidden OpenGL window for mode: 8 bits a colour, double buffered with GRAPHICS_BACKBUFFER, a
+// A hidden OpenGL window for mode: 8 bits a colour, double buffered with GRAPHICSBACKBUFFER, a
 // depth buffer of 24 bits (else 16) when depth is set. Full screen when mode.depth is not 0: the
 // screen switches to its mode closest to the display's size and rate where that mode has the
 // display's size (never on Wayland); otherwise, or when the switch fails, the window covers the

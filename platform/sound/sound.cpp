@@ -47,7 +47,7 @@ std::shared_ptr<TSound> MakeSound(DecodedSound&& decoded, int flags) {
   auto sound = std::make_shared<TSound>();
   sound->samples = std::move(decoded.samples);
   sound->channels = decoded.channels;
-  sound->loop = (flags & SOUND_LOOP) != 0;
+  sound->loop = (flags & SOUNDLOOP) != 0;
   return sound;
 }
 

@@ -20,10 +20,10 @@ struct TChannel {
   float volume = 1.0f;
 };
 
-constexpr int SOUND_LOOP = 1;
+constexpr int SOUNDLOOP = 1;
 
 // Decodes the file at path whole (recognised by content: Ogg Vorbis or WAV, mono or stereo, at
-// any rate, brought to 44100 Hz; limits in sounddecode.h); flags SOUND_LOOP loops it. Null, with
+// any rate, brought to 44100 Hz; limits in sounddecode.h); flags SOUNDLOOP loops it. Null, with
 // LoadError saying why, when the file is missing, not a regular file, too large, or cannot be
 // decoded. Starts the sound output unless it runs.
 std::shared_ptr<TSound> LoadSound(const std::string& path, int flags = 0);

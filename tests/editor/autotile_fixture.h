@@ -26,8 +26,8 @@ class AutotileTest : public ::testing::Test {
 
 // The eight neighbours in reading order, as set takes them: a, b, c the row above, d and e
 // left and right, f, g, h the row below.
-constexpr int kNeighbourDx[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
-constexpr int kNeighbourDz[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+constexpr int NEIGHBOURDX[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+constexpr int NEIGHBOURDZ[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
 
 // A set of neighbours named by their letters, "bdeg" the four edges, as a bit mask (bit 0 a).
 inline int Neighbours(const std::string& letters) {

@@ -8,8 +8,8 @@ namespace {
 
 // Every front and map cell starts at a marker no rule writes, so each write shows, and
 // front values of 65 and above are overwritten like any other.
-constexpr uint16_t kFrontMark = 300;
-constexpr uint16_t kMapMark = 500;
+constexpr uint16_t FRONTMARK = 300;
+constexpr uint16_t MAPMARK = 500;
 
 struct Raised {
   int x, z, h;
@@ -40,10 +40,10 @@ TEST_P(DofrontsTest, WritesExactlyTheseCells) {
   MAPWIDTH = c.mapwidth;
   MAPHEIGHT = c.mapheight;
   for (auto& column : front) {
-    for (auto& cell : column) cell = kFrontMark;
+    for (auto& cell : column) cell = FRONTMARK;
   }
   for (auto& column : map) {
-    for (auto& cell : column) cell = kMapMark;
+    for (auto& cell : column) cell = MAPMARK;
   }
   for (const Raised& r : c.raised) height[r.x][r.z] = r.h;
   uint16_t fronts[GRIDWIDTH][GRIDHEIGHT], maps[GRIDWIDTH][GRIDHEIGHT];

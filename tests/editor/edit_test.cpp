@@ -33,13 +33,13 @@ bool SameCalls(const std::vector<GLCall>& a, const std::vector<GLCall>& b) {
 // What the first use of the editor finds: mode "Auto", paint height 1, tile 1, T not yet seen
 // released, autotile set 0 of 2, and a tilt of -70 degrees.
 TEST(EditorStart, TheProgramLoadsTheEditorsStateAtItsStartValues) {
-  EXPECT_EQ(kEditorAtLoad.mode, 0);
-  EXPECT_EQ(kEditorAtLoad.current_height, 1);
-  EXPECT_EQ(kEditorAtLoad.current_tile, 1);
-  EXPECT_EQ(kEditorAtLoad.t_unhit, 0);
-  EXPECT_EQ(kEditorAtLoad.current_autotile, 0);
-  EXPECT_EQ(kEditorAtLoad.autotiles, 2);
-  EXPECT_EQ(kEditorAtLoad.world_pitch, -70.0f);
+  EXPECT_EQ(EDITORATLOAD.mode, 0);
+  EXPECT_EQ(EDITORATLOAD.current_height, 1);
+  EXPECT_EQ(EDITORATLOAD.current_tile, 1);
+  EXPECT_EQ(EDITORATLOAD.t_unhit, 0);
+  EXPECT_EQ(EDITORATLOAD.current_autotile, 0);
+  EXPECT_EQ(EDITORATLOAD.autotiles, 2);
+  EXPECT_EQ(EDITORATLOAD.world_pitch, -70.0f);
 }
 
 TEST_F(Editor, EPressedBeforeEntryStillRunsOneWholePassThenTheAttemptRestartsWithTheEditsKept) {
@@ -49,10 +49,10 @@ TEST_F(Editor, EPressedBeforeEntryStillRunsOneWholePassThenTheAttemptRestartsWit
   ballyv = 3;
   orbs = 5;
   falling = 1;
-  state[4][4] = kCrumbled;
+  state[4][4] = fixed::CRUMBLED;
   timer[4][4] = 50;
   world_pitch = -10;
-  mode = kBlockedMode;
+  mode = fixed::BLOCKEDMODE;
   MoveTo(0, 600, 10);
   Button(0, 1, true);
   EditUntil(0);
@@ -70,11 +70,11 @@ TEST_F(Editor, EPressedBeforeEntryStillRunsOneWholePassThenTheAttemptRestartsWit
   EXPECT_EQ(state[4][4], 0);
   EXPECT_EQ(timer[4][4], 0);
   EXPECT_EQ(world_pitch, -10.0f);
-  EXPECT_EQ(mode, kBlockedMode);
+  EXPECT_EQ(mode, fixed::BLOCKEDMODE);
 }
 
 TEST_F(Editor, EHeldCountsOnceAndEndsTheLoopAfterThePassThatPresentedItsFrame) {
-  Press(3, KEY_E);
+  Press(3, KEYE);
   EXPECT_EQ(edit(), 0);
   EXPECT_EQ(backend->Frames(), 3);
 }
@@ -174,8 +174,8 @@ TEST_F(Editor, TheHatchLiesOverABlockedCellsTileOnlyInModeBlocked) {
     recgl::ClearCalls();
     drawmapview();
     const std::vector<Quad> quads = Quads();
-    const std::vector<Quad> hatches = QuadsOfCell(kBlockedCell);
-    if (m != kBlockedMode) {
+    const std::vector<Quad> hatches = QuadsOfCell(fixed::BLOCKEDCELL);
+    if (m != fixed::BLOCKEDMODE) {
       EXPECT_TRUE(hatches.empty());
       continue;
     }
@@ -186,20 +186,20 @@ TEST_F(Editor, TheHatchLiesOverABlockedCellsTileOnlyInModeBlocked) {
     // Right after its own cell's tile.
     ASSERT_EQ(quads.size(), 5u);
     EXPECT_EQ(quads[0].cell, 4);
-    EXPECT_EQ(quads[1].cell, kBlockedCell);
-    EXPECT_EQ(quads[2].cell, kBlockedCell);
+    EXPECT_EQ(quads[1].cell, fixed::BLOCKEDCELL);
+    EXPECT_EQ(quads[2].cell, fixed::BLOCKEDCELL);
     EXPECT_FALSE(recgl::Enabled(GL_DEPTH_TEST));
   }
 }
 
 TEST_F(Editor, HeldArrowsScrollAndTiltEveryPassWithoutLimitAndTheTiltChangesNoPicture) {
   map[0][0] = 1;
-  Press(0, KEY_LEFT);
-  Press(0, KEY_DOWN);
-  Release(3, KEY_LEFT);  // reaches the pass that presents frame 4
-  Press(5, KEY_RIGHT);
-  Press(5, KEY_LEFT);  // both: no scroll
-  Press(5, KEY_UP);
+  Press(0, KEYLEFT);
+  Press(0, KEYDOWN);
+  Release(3, KEYLEFT);  // reaches the pass that presents frame 4
+  Press(5, KEYRIGHT);
+  Press(5, KEYLEFT);  // both: no scroll
+  Press(5, KEYUP);
   EditUntil(7);
   EXPECT_EQ(mapx, 0.0f) << "reset on leaving";
 
@@ -232,17 +232,17 @@ TEST_F(Editor, AnEmptyLevelShowsTheClearColourAndTheStatusTextAlone) {
 
 TEST_F(Editor, TOpensThePageOnAFreshPressAndItsCloserNeverReopensIt) {
   MoveTo(0, 1000, 700);  // over no cell of the page
-  Press(0, KEY_T);       // held on entry: t_unhit is 0 since program load
-  Release(2, KEY_T);
-  Press(4, KEY_T);    // opens the page in the pass that presents frame 5
-  Tap(6, KEY_SPACE);  // counted while the page is open
-  Release(7, KEY_T);
-  Press(9, KEY_T);  // closes it after frame 9; still held afterwards
-  Release(12, KEY_T);
-  Press(14, KEY_T);  // opens it again
-  Tap(16, KEY_E);    // while it is open
-  Release(17, KEY_T);
-  Press(19, KEY_T);
+  Press(0, KEYT);        // held on entry: t_unhit is 0 since program load
+  Release(2, KEYT);
+  Press(4, KEYT);    // opens the page in the pass that presents frame 5
+  Tap(6, KEYSPACE);  // counted while the page is open
+  Release(7, KEYT);
+  Press(9, KEYT);  // closes it after frame 9; still held afterwards
+  Release(12, KEYT);
+  Press(14, KEYT);  // opens it again
+  Tap(16, KEYE);    // while it is open
+  Release(17, KEYT);
+  Press(19, KEYT);
   EXPECT_EQ(edit(), 0);
 
   // The pass that closed the page went on to its text and its presentation, then left.
@@ -281,34 +281,34 @@ TEST_F(Editor, AnEditingSessionSavedWithTheDigit0IsReadBackAsTheSameGrids) {
   MoveTo(2, 4 * 64 + 5, 2 * 64 + 5);
   MoveTo(4, 5 * 64 + 5, 3 * 64 + 5);
   Button(6, 1, false);
-  Tap(6, KEY_SPACE);
-  Tap(6, KEY_LSHIFT);
+  Tap(6, KEYSPACE);
+  Tap(6, KEYLSHIFT);
   MoveTo(7, 10 * 64 + 5, 10 * 64 + 5);
   Button(7, 1, true);
   MoveTo(8, 11 * 64 + 5, 10 * 64 + 5);
   Button(9, 1, false);
   // "Manual": a picked tile; "Blocked": a flag; the right button in "Auto" again.
-  Tap(9, KEY_LCONTROL);
+  Tap(9, KEYLCONTROL);
   current_tile = 150;
   MoveTo(10, 20 * 64 + 5, 7 * 64 + 5);
   Button(10, 1, true);
   Button(11, 1, false);
-  Tap(11, KEY_LCONTROL);  // "Front"; presses of one pass would count once
-  Tap(12, KEY_LCONTROL);
+  Tap(11, KEYLCONTROL);  // "Front"; presses of one pass would count once
+  Tap(12, KEYLCONTROL);
   Button(12, 1, true);
   Button(13, 1, false);
-  Tap(13, KEY_LCONTROL);
+  Tap(13, KEYLCONTROL);
   MoveTo(14, 4 * 64 + 5, 2 * 64 + 5);
   Button(14, 2, true);
   Button(15, 2, false);
-  Tap(16, KEY_0);
+  Tap(16, KEY0);
   EditUntil(17);
 
   EXPECT_EQ(height[10][10], 2);
   EXPECT_EQ((map[10][10] - 1) / 64, 1);
   EXPECT_EQ(map[20][7], 150);
   EXPECT_EQ(blocked[20][7], 1);
-  EXPECT_EQ(map[4][2], kEraseTile);
+  EXPECT_EQ(map[4][2], fixed::ERASETILE);
   uint16_t m[GRIDWIDTH][GRIDHEIGHT], f[GRIDWIDTH][GRIDHEIGHT];
   uint8_t h[GRIDWIDTH][GRIDHEIGHT], b[GRIDWIDTH][GRIDHEIGHT];
   std::memcpy(m, map, sizeof m);

@@ -87,7 +87,7 @@ class EditorTest : public testing::Test {
   // Runs the editor with E tapped once `last` frames are presented: it leaves after presenting
   // frame `last` (the first, when `last` is 0).
   void EditUntil(int last) {
-    Tap(last, KEY_E);
+    Tap(last, KEYE);
     EXPECT_EQ(edit(), 0);
   }
 

@@ -44,7 +44,7 @@ std::string Sheet() {
       if (cell == 0) {
         const bool hole = cx >= 24 && cx < 40 && cy >= 24 && cy < 40;
         p[0] = 200, p[1] = 30, p[2] = 30, p[3] = hole ? 0 : 255;
-      } else if (cell == kBlockedCell) {
+      } else if (cell == fixed::BLOCKEDCELL) {
         p[0] = 0, p[1] = 0, p[2] = 255, p[3] = cx < 32 ? 128 : 0;
       } else {
         p[0] = p[1] = p[2] = 200, p[3] = 255;
@@ -85,7 +85,7 @@ TEST_F(EditorGL, TheMapViewShowsTilesTheHatchOverThemAndTheStatusText) {
   map[2][3] = 1;  // x 128 to 192, y 192 to 256
   blocked[2][3] = 1;
   blocked[5][3] = 1;  // x 320 to 384, no tile
-  mode = kBlockedMode;
+  mode = fixed::BLOCKEDMODE;
   glClearColor(0, 0, 1, 0);
 
   editpass();
@@ -122,7 +122,7 @@ TEST_F(EditorGL, TheMapViewShowsTilesTheHatchOverThemAndTheStatusText) {
   EXPECT_GT(lit, 10);
 
   // Out of "Blocked" the hatch is gone.
-  mode = kManualMode;
+  mode = fixed::MANUALMODE;
   editpass();
   gl.Present();
   EXPECT_TRUE(Near(gl.Pixel(140, 200), 200, 30, 30));

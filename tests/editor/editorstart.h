@@ -13,17 +13,17 @@ struct EditorStart {
 
 // Read during the static initialisation of the test program: the globals are constant-initialised
 // and nothing has run yet that changes them.
-inline const EditorStart kEditorAtLoad = {
+inline const EditorStart EDITORATLOAD = {
     mode, current_height, current_tile, t_unhit, current_autotile, autotiles, world_pitch};
 
 // Puts the editor's state back as the program loaded it.
 inline void RestoreEditorStart() {
-  mode = kEditorAtLoad.mode;
-  current_height = kEditorAtLoad.current_height;
-  current_tile = kEditorAtLoad.current_tile;
-  t_unhit = kEditorAtLoad.t_unhit;
-  current_autotile = kEditorAtLoad.current_autotile;
-  autotiles = kEditorAtLoad.autotiles;
-  world_pitch = kEditorAtLoad.world_pitch;
+  mode = EDITORATLOAD.mode;
+  current_height = EDITORATLOAD.current_height;
+  current_tile = EDITORATLOAD.current_tile;
+  t_unhit = EDITORATLOAD.t_unhit;
+  current_autotile = EDITORATLOAD.current_autotile;
+  autotiles = EDITORATLOAD.autotiles;
+  world_pitch = EDITORATLOAD.world_pitch;
   save_failure.clear();
 }

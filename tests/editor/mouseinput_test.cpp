@@ -71,16 +71,16 @@ TEST_F(InputStep, TheStatusLinesShowTheValuesAndTheAutotileSetOnlyInAuto) {
 TEST_F(InputStep, EachKeyStepsItsValueOnceAPassHoweverOftenPressedAndShowsItAtOnce) {
   // Three presses of each before the first pass; then one press a pass; then Space held.
   for (int k = 0; k < 3; k++) {
-    Tap(0, KEY_SPACE);
-    Tap(0, KEY_LCONTROL);
-    Tap(0, KEY_LSHIFT);
+    Tap(0, KEYSPACE);
+    Tap(0, KEYLCONTROL);
+    Tap(0, KEYLSHIFT);
   }
   for (int pass = 1; pass <= 4; pass++) {
-    Tap(pass, KEY_SPACE);
-    Tap(pass, KEY_LCONTROL);
-    Tap(pass, KEY_LSHIFT);
+    Tap(pass, KEYSPACE);
+    Tap(pass, KEYLCONTROL);
+    Tap(pass, KEYLSHIFT);
   }
-  Press(5, KEY_SPACE);
+  Press(5, KEYSPACE);
   const int heights[] = {2, 0, 1, 2, 0, 1, 1, 1};
   const int modes[] = {1, 2, 3, 0, 1, 1, 1, 1};
   const int sets[] = {1, 0, 1, 0, 1, 1, 1, 1};
@@ -99,10 +99,10 @@ TEST_F(InputStep, EachKeyStepsItsValueOnceAPassHoweverOftenPressedAndShowsItAtOn
 TEST_F(InputStep, AModeChangedInAPassPaintsInThatPass) {
   MoveTo(0, 100, 100);
   Button(0, 1, true);
-  Tap(0, KEY_LCONTROL);
+  Tap(0, KEYLCONTROL);
   current_tile = 77;
   mouseinput();
-  EXPECT_EQ(mode, kManualMode);
+  EXPECT_EQ(mode, fixed::MANUALMODE);
   EXPECT_EQ(map[1][1], 77);
   EXPECT_EQ(height[1][1], 1);
 }
@@ -120,10 +120,10 @@ TEST_F(Saving, TheDigit0SavesTheGridsAsTheyStoodBeforeThePassPaintedAndOnceForMa
   map[5][4] = 77;
   height[5][4] = 2;
   front[29][11] = 300;
-  mode = kBlockedMode;
+  mode = fixed::BLOCKEDMODE;
   MoveTo(0, 2 * 64 + 10, 3 * 64 + 10);
   Button(0, 1, true);
-  for (int k = 0; k < 3; k++) Tap(0, KEY_0);
+  for (int k = 0; k < 3; k++) Tap(0, KEY0);
   mouseinput();
   EXPECT_EQ(blocked[2][3], 1);
 
@@ -154,7 +154,7 @@ void PassAndGoOn() {
 
 TEST_F(Saving, AFailedSaveKeepsTheEditsAndShowsItsLineUntilTheNextPressSavesThem) {
   // No map folder: the line goes to standard error and the pass goes on.
-  Tap(0, KEY_0);
+  Tap(0, KEY0);
   EXPECT_EXIT(PassAndGoOn(), testing::ExitedWithCode(0), "^Couldn't write the map!\n$");
   if (HasFailure()) return;
 
@@ -183,7 +183,7 @@ TEST_F(Saving, AFailedSaveKeepsTheEditsAndShowsItsLineUntilTheNextPressSavesThem
   // The next press saves every edit kept in memory, and the line goes.
   ASSERT_EQ(mkdir("maps", 0755), 0);
   ASSERT_EQ(mkdir("maps/1", 0755), 0);
-  Tap(2, KEY_0);
+  Tap(2, KEY0);
   Flip(-1);
   recgl::ClearCalls();
   mouseinput();
@@ -227,7 +227,7 @@ TEST_F(InputStep, ThePointerCellIsClampedToTheLevelsColumnsAndTheGridsRows) {
       {70, 11 * 64 - 1, 0, 200, 11, 1, 10},
       {70, 11 * 64, 0, 200, 11, 1, 11},
   };
-  mode = kBlockedMode;
+  mode = fixed::BLOCKEDMODE;
   Button(0, 1, true);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.mousex) + ", " + std::to_string(c.mousey) + " at mapx " +
@@ -248,10 +248,10 @@ TEST_F(InputStep, ThePointerCellIsClampedToTheLevelsColumnsAndTheGridsRows) {
 
 TEST_F(InputStep, AClickWhileScrollingPaintsTheCellOneColumnOnFromTheOneDrawn) {
   map[1][1] = 5;
-  mode = kBlockedMode;
+  mode = fixed::BLOCKEDMODE;
   MoveTo(0, 100, 100);
   Button(0, 1, true);
-  Press(0, KEY_RIGHT);
+  Press(0, KEYRIGHT);
   editpass();
   // Drawn at the scroll before the key, painted at the scroll after it.
   const std::vector<Quad> drawn = QuadsOfCell(4);
@@ -261,8 +261,8 @@ TEST_F(InputStep, AClickWhileScrollingPaintsTheCellOneColumnOnFromTheOneDrawn) {
   EXPECT_EQ(blocked[2][1], 1);
   EXPECT_EQ(blocked[1][1], 0);
 
-  Release(0, KEY_RIGHT);
-  Press(0, KEY_LEFT);
+  Release(0, KEYRIGHT);
+  Press(0, KEYLEFT);
   blocked[2][1] = 0;
   editpass();
   editpass();

@@ -71,13 +71,13 @@ TEST_F(AutotileTest, IdenticalEntries) {
 
 // A centre cell in the grid's interior of set s, with the neighbours in `joined` holding set s
 // and the others empty.
-constexpr int kX = 20, kZ = 5;
+constexpr int CELLX = 20, CELLZ = 5;
 
 void Neighbourhood(int joined, int s) {
   creategrids();
-  map[kX][kZ] = 64 * s + 1;
+  map[CELLX][CELLZ] = 64 * s + 1;
   for (int n = 0; n < 8; n++) {
-    if (joined & (1 << n)) map[kX + kNeighbourDx[n]][kZ + kNeighbourDz[n]] = 64 * s + 1;
+    if (joined & (1 << n)) map[CELLX + NEIGHBOURDX[n]][CELLZ + NEIGHBOURDZ[n]] = 64 * s + 1;
   }
 }
 
@@ -99,14 +99,14 @@ TEST_F(AutotileTest, EveryNeighbourhoodFitsAtMostOnePattern) {
       std::set<Pattern> fitting;
       int highest = -1;
       for (int k = 0; k < PATTERNCOUNT; k++) {
-        if (tile_matrix[k] && tile_matrix[k]->test(kX, kZ)) {
+        if (tile_matrix[k] && tile_matrix[k]->test(CELLX, CELLZ)) {
           fitting.insert(Values(*tile_matrix[k]));
           highest = k;
         }
       }
       EXPECT_EQ(fitting.size(), Unfitted(joined) ? 0u : 1u) << "neighbours " << joined;
-      evaluate(kX, kZ);
-      EXPECT_EQ(map[kX][kZ], highest < 0 ? 64 * s + 1 : 64 * s + highest + 1)
+      evaluate(CELLX, CELLZ);
+      EXPECT_EQ(map[CELLX][CELLZ], highest < 0 ? 64 * s + 1 : 64 * s + highest + 1)
           << "neighbours " << joined;
       if (highest >= 0) deciders.insert(highest);
     }
@@ -136,8 +136,8 @@ TEST_P(DecideTest, CentreTakesTheDecidingEntry) {
   for (int s = 0; s < autotiles; s++) {
     current_autotile = s;
     Neighbourhood(Neighbours(c.joined), s);
-    evaluate(kX, kZ);
-    EXPECT_EQ(map[kX][kZ], c.entry < 0 ? 64 * s + 1 : 64 * s + c.entry + 1) << "set " << s;
+    evaluate(CELLX, CELLZ);
+    EXPECT_EQ(map[CELLX][CELLZ], c.entry < 0 ? 64 * s + 1 : 64 * s + c.entry + 1) << "set " << s;
   }
 }
 
@@ -161,7 +161,7 @@ struct EntryRule {
   const char* either;
 };
 
-const EntryRule kRules[] = {
+const EntryRule RULES[] = {
     {0, "abcdefgh", ""},  {1, "abcdefgh", ""},  {2, "defgh", "ac"},  {3, "defgh", "ac"},
     {4, "abdfg", "ch"},   {5, "abdfg", "ch"},   {6, "abdefgh", ""},  {7, "abcdefg", ""},
     {8, "dfg", "ach"},    {9, "abd", "cfh"},    {10, "de", "acfh"},  {11, "de", "acfh"},
@@ -184,7 +184,7 @@ bool Fits(const EntryRule& rule, int joined) {
 // The rules' choice for a neighbourhood: the highest entry that fits it, or none.
 const EntryRule* Chosen(int joined) {
   const EntryRule* chosen = nullptr;
-  for (const EntryRule& rule : kRules)
+  for (const EntryRule& rule : RULES)
     if (Fits(rule, joined)) chosen = &rule;
   return chosen;
 }
@@ -194,7 +194,7 @@ const EntryRule* Chosen(int joined) {
 // highest of those; evaluate gives the cell the deciding entry's value.
 TEST_F(AutotileTest, EveryEntryDecidesTheNeighbourhoodsItDescribes) {
   std::set<int> decided;
-  for (const EntryRule& rule : kRules) {
+  for (const EntryRule& rule : RULES) {
     for (bool open : {false, true}) {
       const int joined = Neighbours(rule.joined) | (open ? Neighbours(rule.either) : 0);
       SCOPED_TRACE(testing::Message() << "entry " << rule.k << ", open neighbours "
@@ -208,8 +208,8 @@ TEST_F(AutotileTest, EveryEntryDecidesTheNeighbourhoodsItDescribes) {
       for (int s = 0; s < autotiles; s++) {
         current_autotile = s;
         Neighbourhood(joined, s);
-        evaluate(kX, kZ);
-        EXPECT_EQ(map[kX][kZ], 64 * s + chosen->k + 1) << "set " << s;
+        evaluate(CELLX, CELLZ);
+        EXPECT_EQ(map[CELLX][CELLZ], 64 * s + chosen->k + 1) << "set " << s;
       }
     }
   }

@@ -131,10 +131,10 @@ TEST_F(TilePage, ItStaysOpenWhileTheOpeningTHeldAndClosesAtTheEndOfThePassThatFi
   // Each pass asks T at its start and, after presenting its frame, again to leave: input of
   // frame n is seen by the leaving test of the pass that presents frame n.
   HideMouse();
-  Press(0, KEY_T);  // the press that opened it
-  Release(5, KEY_T);
-  Tap(7, KEY_T);  // pressed again and released within one query: not seen
-  Press(9, KEY_T);
+  Press(0, KEYT);  // the press that opened it
+  Release(5, KEYT);
+  Tap(7, KEYT);  // pressed again and released within one query: not seen
+  Press(9, KEYT);
   t_unhit = 1;
   tilepage();
   EXPECT_EQ(backend->Frames(), 9);

@@ -94,7 +94,7 @@ TEST_F(AutotileTest, NeighboursOutsideTheGridAreNotJoined) {
     int inside[8];
     bool interior = true;
     for (int n = 0; n < 8; n++) {
-      inside[n] = incell(x + kNeighbourDx[n], z + kNeighbourDz[n]) ? 1 : 0;
+      inside[n] = incell(x + NEIGHBOURDX[n], z + NEIGHBOURDZ[n]) ? 1 : 0;
       interior = interior && inside[n];
     }
     auto exact = tile_pattern::set(inside[0], inside[1], inside[2], inside[3], inside[4], inside[5],

@@ -122,7 +122,7 @@ TEST_F(Tools, EveryRowOfTheTablesWithEachButtonAndBoth) {
     EXPECT_EQ(At(10, 5), c.after);
     EXPECT_EQ(map[10][6] != 0, c.fronts);
     // Only "Auto" reaches past the painted cell, and only through the fitting.
-    if (c.mode != kAutoMode) {
+    if (c.mode != fixed::AUTOMODE) {
       Put(10, 5, c.before);
       EXPECT_TRUE(Snapshot() == expected) << "a cell other than the painted one changed";
     }
@@ -137,13 +137,13 @@ TEST_F(Tools, AutoPaintsTheFirstTileOfTheCurrentSetAtThePaintHeight) {
       creategrids();
       current_autotile = set;
       current_height = h;
-      Run(kAutoMode, 10, 5, true, false);
+      Run(fixed::AUTOMODE, 10, 5, true, false);
       EXPECT_EQ(map[10][5], 1 + 64 * set);
       EXPECT_EQ(height[10][5], h);
       // The front test passed at every height, so the fitting ran: at ground level, between
       // neighbours of its own height, it gives the cell a face of its own.
       EXPECT_NE(map[10][6], 0);
-      EXPECT_EQ(front[10][5], h == 0 ? 44 : kDefaultFront);
+      EXPECT_EQ(front[10][5], h == 0 ? 44 : fixed::DEFAULTFRONT);
     }
   }
 }
@@ -227,12 +227,12 @@ void AutoAsWritten(int x, int z, bool left, bool right) {
     height[x][z] = uint8_t(current_height);
     evaluate(x, z);
     if (front[x][z] < 65) {
-      front[x][z] = kDefaultFront;
+      front[x][z] = fixed::DEFAULTFRONT;
       dofronts(x, z);
     }
   }
   if (right) {
-    map[x][z] = kEraseTile;
+    map[x][z] = fixed::ERASETILE;
     height[x][z] = 0;
     blocked[x][z] = 0;
     evaluate(x, z);
@@ -244,7 +244,7 @@ TEST_F(Tools, AutoFitsTheBlockAtTheNewHeightThenTheFrontsAndTheRightButtonRefits
   // 12 of the table), which it could not if the height were stored after the fitting.
   map[11][5] = 1;
   height[11][5] = 1;
-  Run(kAutoMode, 10, 5, true, false);
+  Run(fixed::AUTOMODE, 10, 5, true, false);
   EXPECT_EQ(map[10][5], 30);
   EXPECT_EQ(map[11][5], 13);
   EXPECT_EQ(height[10][5], 1);
@@ -263,7 +263,7 @@ TEST_F(Tools, AutoFitsTheBlockAtTheNewHeightThenTheFrontsAndTheRightButtonRefits
         AutoAsWritten(20, 6, left, right);
         const Grids expected = Snapshot();
         Restore(before);
-        Run(kAutoMode, 20, 6, left, right);
+        Run(fixed::AUTOMODE, 20, 6, left, right);
         EXPECT_TRUE(Snapshot() == expected);
       }
     }

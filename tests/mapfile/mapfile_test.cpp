@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* kPath = "maps/1/map1.map";
+const char* MAPPATH = "maps/1/map1.map";
 
 void Put16(std::string& s, size_t at, int v) {
   s[at] = static_cast<char>(v & 0xFF);
@@ -70,7 +70,7 @@ TEST_F(MapFile, LoadsAFullLevelColumnByColumn) {
   ASSERT_EQ(bytes.size(), 15425u);
   Put16(bytes, 1024 + 2 * 5, 65535);        // map[0][5]
   bytes[1024 + 2 * 2400 + 13] = char(255);  // height[1][1]
-  WriteFile(kPath, bytes);
+  WriteFile(MAPPATH, bytes);
   map[200][0] = 77;
   state[3][3] = 1;
   timer[3][3] = 8;
@@ -94,7 +94,7 @@ TEST_F(MapFile, LoadsAFullLevelColumnByColumn) {
 TEST_F(MapFile, RowsBeyondTheHeaderHeightKeepTheirValues) {
   map[0][11] = 5;
   height[3][11] = 6;
-  WriteFile(kPath, MapBytes(4, 11));
+  WriteFile(MAPPATH, MapBytes(4, 11));
   loadmap();
   EXPECT_EQ(MAPHEIGHT, 11);
   EXPECT_EQ(map[1][0], 1016);  // column 1 starts 11 values in
@@ -106,11 +106,11 @@ TEST_F(MapFile, RowsBeyondTheHeaderHeightKeepTheirValues) {
 TEST_F(MapFile, ReservedAndSpareBytesHaveNoMeaning) {
   std::string zeros = MapBytes(10, 12, 0);
   std::string noise = MapBytes(10, 12, 'Z');
-  WriteFile(kPath, noise.substr(0, noise.size() - 1));  // without the spare byte
+  WriteFile(MAPPATH, noise.substr(0, noise.size() - 1));  // without the spare byte
   loadmap();
   auto first = std::string(reinterpret_cast<const char*>(map), sizeof map);
   creategrids();
-  WriteFile(kPath, zeros + "trailing bytes");
+  WriteFile(MAPPATH, zeros + "trailing bytes");
   loadmap();
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(map), sizeof map), first);
   EXPECT_EQ(MAPWIDTH, 10);
@@ -120,7 +120,7 @@ TEST_F(MapFile, ExtentsOfZeroOrLessReadNoCells) {
   for (auto wh : {std::pair{0, 12}, std::pair{200, 0}, std::pair{-3, -4}, std::pair{-5, 12}}) {
     SCOPED_TRACE(testing::Message() << wh.first << " x " << wh.second);
     map[0][0] = 9;
-    WriteFile(kPath, MapBytes(wh.first, wh.second));
+    WriteFile(MAPPATH, MapBytes(wh.first, wh.second));
     loadmap();
     EXPECT_EQ(MAPWIDTH, wh.first);
     EXPECT_EQ(MAPHEIGHT, wh.second);
@@ -132,8 +132,8 @@ TEST_F(MapFile, ExtentsOfZeroOrLessReadNoCells) {
 }
 
 TEST_F(MapFile, BlockReadersReturnTheOffsetAfterTheirBlock) {
-  WriteFile(kPath, MapBytes(200, 12));
-  auto bank = LoadBank(kPath);
+  WriteFile(MAPPATH, MapBytes(200, 12));
+  auto bank = LoadBank(MAPPATH);
   MAPWIDTH = 200;  // the file's extent, which the offsets below are for
   MAPHEIGHT = 12;
   EXPECT_EQ(readtiles(bank, 1024), 5824);
@@ -178,12 +178,12 @@ TEST_F(MapFile, ABadFileEndsTheProgramNamingTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove(kPath);
-    if (!c.bytes.empty()) WriteFile(kPath, c.bytes);
+    std::filesystem::remove(MAPPATH);
+    if (!c.bytes.empty()) WriteFile(MAPPATH, c.bytes);
     EXPECT_EXIT(loadmap(), testing::ExitedWithCode(255), c.message);
   }
-  std::filesystem::remove(kPath);
-  std::filesystem::create_directory(kPath);  // there, but no file to read
+  std::filesystem::remove(MAPPATH);
+  std::filesystem::create_directory(MAPPATH);  // there, but no file to read
   EXPECT_EXIT(loadmap(), testing::ExitedWithCode(255), "^maps/1/map1.map: not a regular file\n$");
 }
 
@@ -196,7 +196,7 @@ TEST_F(MapFile, SavesTheLayoutByteForByte) {
   front[199][11] = 65535;
   blocked[2][3] = 1;
   savemap();
-  std::string s = ReadFile(kPath);
+  std::string s = ReadFile(MAPPATH);
   ASSERT_EQ(s.size(), 15425u);
   EXPECT_EQ(s.substr(0, 8), std::string("\xC8\0\0\0\x0C\0\0\0", 8));
   EXPECT_EQ(s.substr(1024, 2), "\x2C\x01");
@@ -207,19 +207,19 @@ TEST_F(MapFile, SavesTheLayoutByteForByte) {
 
   MAPWIDTH = 250;
   savemap();
-  EXPECT_EQ(ReadFile(kPath).size(), 19025u);
+  EXPECT_EQ(ReadFile(MAPPATH).size(), 19025u);
   for (auto wh : {std::pair{0, 12}, std::pair{200, 0}, std::pair{-1, -1}}) {
     MAPWIDTH = wh.first;
     MAPHEIGHT = wh.second;
     savemap();
-    EXPECT_EQ(ReadFile(kPath).size(), 1025u);
+    EXPECT_EQ(ReadFile(MAPPATH).size(), 1025u);
   }
 }
 
 TEST_F(MapFile, SaveThenLoadGivesBackEveryCellInside) {
-  WriteFile(kPath, MapBytes(37, 9));
+  WriteFile(MAPPATH, MapBytes(37, 9));
   loadmap();
-  std::string original = ReadFile(kPath);
+  std::string original = ReadFile(MAPPATH);
   // What lies outside the extent, and the run-time grids, never reach the file.
   map[37][0] = 1;
   map[0][9] = 1;
@@ -227,7 +227,7 @@ TEST_F(MapFile, SaveThenLoadGivesBackEveryCellInside) {
   state[0][0] = 2;
   timer[0][0] = 50;
   savemap();
-  EXPECT_EQ(ReadFile(kPath), original);
+  EXPECT_EQ(ReadFile(MAPPATH), original);
   creategrids();
   loadmap();
   EXPECT_EQ(MAPWIDTH, 37);
@@ -237,11 +237,11 @@ TEST_F(MapFile, SaveThenLoadGivesBackEveryCellInside) {
 }
 
 TEST_F(MapFile, SavingOverALongerFileLeavesExactlyTheNewOne) {
-  WriteFile(kPath, std::string(30000, 'x'));
+  WriteFile(MAPPATH, std::string(30000, 'x'));
   MAPWIDTH = 3;
   MAPHEIGHT = 2;
   savemap();
-  EXPECT_EQ(ReadFile(kPath).size(), 1024u + 36 + 1);
+  EXPECT_EQ(ReadFile(MAPPATH).size(), 1024u + 36 + 1);
 }
 
 // A save that fails tells its line on standard error, with a line end, gives it, and ends
@@ -271,15 +271,15 @@ TEST_F(MapFile, AFolderThatCannotBeWrittenIsTold) {
 }
 
 TEST_F(MapFile, AFailedWriteIsToldAndKeepsTheEarlierLevel) {
-  WriteFile(kPath, MapBytes(5, 5));
-  std::string earlier = ReadFile(kPath);
+  WriteFile(MAPPATH, MapBytes(5, 5));
+  std::string earlier = ReadFile(MAPPATH);
   EXPECT_EXIT(
       {
         LimitFileSize(4000);
         SaveAndGoOn("Error writing to stream");
       },
       testing::ExitedWithCode(0), "^Error writing to stream\n$");
-  EXPECT_EQ(ReadFile(kPath), earlier);
+  EXPECT_EQ(ReadFile(MAPPATH), earlier);
   int files = 0;
   for (auto& entry : std::filesystem::directory_iterator("maps/1"))
     files += entry.is_regular_file();

@@ -36,7 +36,7 @@ TEST_F(FloorBounce, ActsOnlyBelowTheFloorMovingDownAndNotFalling) {
       {16.0f, -1.0f, 0, false}, {15.999f, -1.0f, 0, true}, {10.0f, 0.0f, 0, false},
       {10.0f, -0.0f, 0, false}, {10.0f, -1.0f, 1, false},
   };
-  backend->KeyPress(0, KEY_LEFT);
+  backend->KeyPress(0, KEYLEFT);
   for (const Condition& c : cases) {
     SCOPED_TRACE(testing::Message() << "y " << c.y << " yv " << c.yv << " falling " << c.falling);
     backend->sounds.clear();
@@ -62,7 +62,7 @@ TEST_F(FloorBounce, ActsOnlyBelowTheFloorMovingDownAndNotFalling) {
 }
 
 TEST_F(FloorBounce, EveryHeldKeyKicksWithEachSumStored) {
-  for (int key : {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN}) backend->KeyPress(0, key);
+  for (int key : {KEYLEFT, KEYRIGHT, KEYUP, KEYDOWN}) backend->KeyPress(0, key);
   land(200.0f, 100.0f);
   ballxv = 0.34f;
   ballzv = 0.34f;
@@ -86,8 +86,8 @@ TEST_F(FloorBounce, LoneCrumblingCellGivesWayOnlyWithinTwelveOfItsEdges) {
       {244.0f, 160.0f, false}, {220.0f, 139.5f, false}, {220.0f, 140.0f, true},
       {220.0f, 179.9f, true},  {220.0f, 180.0f, false},
   };
-  cell(3, 2, kCrumblingTile);
-  backend->KeyPress(0, KEY_RIGHT);
+  cell(3, 2, fixed::CRUMBLETILE);
+  backend->KeyPress(0, KEYRIGHT);
   for (const Window& c : cases) {
     SCOPED_TRACE(testing::Message() << "x " << c.x << " z " << c.z);
     backend->sounds.clear();
@@ -98,12 +98,12 @@ TEST_F(FloorBounce, LoneCrumblingCellGivesWayOnlyWithinTwelveOfItsEdges) {
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(ballyv, 3.0f * 0.99f);
     if (c.crumbles) {
-      EXPECT_EQ(state[3][2], kTouched);
+      EXPECT_EQ(state[3][2], fixed::TOUCHED);
       EXPECT_EQ(sounds[0].slot, 0);
       EXPECT_EQ(sounds[0].channel, bonusc.get());
       EXPECT_EQ(ballxv, 0.0f);  // no kicks at a crumble start
     } else {
-      EXPECT_EQ(state[3][2], kUntouched);
+      EXPECT_EQ(state[3][2], fixed::UNTOUCHED);
       EXPECT_EQ(sounds[0].slot, 5);
       EXPECT_EQ(ballxv, 2.2f);
     }
@@ -111,9 +111,9 @@ TEST_F(FloorBounce, LoneCrumblingCellGivesWayOnlyWithinTwelveOfItsEdges) {
 }
 
 TEST_F(FloorBounce, TouchedOrCrumbledTileLetsTheBallFallThrough) {
-  cell(3, 2, kCrumblingTile);
-  backend->KeyPress(0, KEY_RIGHT);
-  for (int s : {kTouched, kCrumbled}) {
+  cell(3, 2, fixed::CRUMBLETILE);
+  backend->KeyPress(0, KEYRIGHT);
+  for (int s : {fixed::TOUCHED, fixed::CRUMBLED}) {
     SCOPED_TRACE(s);
     backend->sounds.clear();
     resetlevel();
@@ -132,31 +132,31 @@ TEST_F(FloorBounce, TouchedOrCrumbledTileLetsTheBallFallThrough) {
 }
 
 TEST_F(FloorBounce, OnlyTheCentreCellsStateDecidesAndChanges) {
-  for (int cx : {2, 3, 4}) cell(cx, 2, kCrumblingTile);
-  state[2][2] = kCrumbled;
+  for (int cx : {2, 3, 4}) cell(cx, 2, fixed::CRUMBLETILE);
+  state[2][2] = fixed::CRUMBLED;
   land(200.0f, 160.0f);  // the left point lies in the crumbled cell
   floorbounce();
-  EXPECT_EQ(state[3][2], kTouched);
-  EXPECT_EQ(state[2][2], kCrumbled);
+  EXPECT_EQ(state[3][2], fixed::TOUCHED);
+  EXPECT_EQ(state[2][2], fixed::CRUMBLED);
   EXPECT_EQ(falling, 0);
 
-  state[3][2] = kUntouched;
+  state[3][2] = fixed::UNTOUCHED;
   land(250.0f, 160.0f);  // the right point lies in the untouched cell beside
   floorbounce();
-  EXPECT_EQ(state[3][2], kTouched);
-  EXPECT_EQ(state[4][2], kUntouched);
+  EXPECT_EQ(state[3][2], fixed::TOUCHED);
+  EXPECT_EQ(state[4][2], fixed::UNTOUCHED);
 }
 
 TEST_F(FloorBounce, ChangingTileTurnsOnlyUnderTheCentre) {
-  cell(3, 2, kChangingTile);
-  cell(2, 2, kChangingTile);
+  cell(3, 2, fixed::CHANGETILE);
+  cell(2, 2, fixed::CHANGETILE);
   land(200.0f, 160.0f);  // centre in column 3, left point in column 2
   floorbounce();
-  EXPECT_EQ(map[3][2], kChangedTile);
-  EXPECT_EQ(map[2][2], kChangingTile);
+  EXPECT_EQ(map[3][2], fixed::CHANGEDTILE);
+  EXPECT_EQ(map[2][2], fixed::CHANGETILE);
   land(200.0f, 160.0f);
   floorbounce();
-  EXPECT_EQ(map[3][2], kChangedTile);
+  EXPECT_EQ(map[3][2], fixed::CHANGEDTILE);
 }
 
 // Only the centre's tile turns: a changing tile under any one of the four outer points stays as
@@ -173,15 +173,15 @@ TEST_F(FloorBounce, NoOuterPointsChangingTileTurns) {
       {"z + 12", 220.0f, 120.0f, 3, 2},
   };
   for (const auto& p : points) {
-    for (int centre : {1, kChangingTile}) {
+    for (int centre : {1, fixed::CHANGETILE}) {
       SCOPED_TRACE(testing::Message() << p.point << ", centre " << centre);
       floor(1);
       cell(3, 1, centre);
-      cell(p.px, p.pz, kChangingTile);
+      cell(p.px, p.pz, fixed::CHANGETILE);
       land(p.x, p.z);
       floorbounce();
-      EXPECT_EQ(map[3][1], centre == kChangingTile ? kChangedTile : 1);
-      EXPECT_EQ(map[p.px][p.pz], kChangingTile);
+      EXPECT_EQ(map[3][1], centre == fixed::CHANGETILE ? fixed::CHANGEDTILE : 1);
+      EXPECT_EQ(map[p.px][p.pz], fixed::CHANGETILE);
     }
   }
 }
@@ -198,25 +198,25 @@ TEST_F(FloorBounce, PointsJustBeforeColumnOrRowZeroLieInThem) {
     SCOPED_TRACE(testing::Message() << "x " << c.x << " z " << c.z);
     floor(1);
     const int cx = c.x < 0 ? 0 : 3, cz = c.z < 0 ? 0 : 2;
-    cell(cx, cz, kCrumblingTile);
-    state[cx][cz] = kUntouched;
+    cell(cx, cz, fixed::CRUMBLETILE);
+    state[cx][cz] = fixed::UNTOUCHED;
     land(c.x, c.z);
     floorbounce();
-    EXPECT_EQ(state[cx][cz], c.crumbles ? kTouched : kUntouched);
+    EXPECT_EQ(state[cx][cz], c.crumbles ? fixed::TOUCHED : fixed::UNTOUCHED);
   }
 }
 
 // Points outside the grid find no tile; a point less than 64 before row 0 still lies in row 0.
 TEST_F(FloorBounce, PointsBeyondTheGridFindNoTile) {
-  cell(3, 0, kCrumblingTile);
+  cell(3, 0, fixed::CRUMBLETILE);
   land(220.0f, 2.0f);
   floorbounce();
-  EXPECT_EQ(state[3][0], kTouched);
+  EXPECT_EQ(state[3][0], fixed::TOUCHED);
 
-  state[3][0] = kUntouched;
+  state[3][0] = fixed::UNTOUCHED;
   land(220.0f, -60.0f);  // centre in row 0, the point before it in row -1
   floorbounce();
-  EXPECT_EQ(state[3][0], kUntouched);
+  EXPECT_EQ(state[3][0], fixed::UNTOUCHED);
   ASSERT_FALSE(heard().empty());
   EXPECT_EQ(heard().back().slot, 5);
 

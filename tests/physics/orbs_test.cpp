@@ -56,12 +56,12 @@ TEST_F(Orbs, OrbIsTakenOnlyWithAllFourPointsOnIt) {
     backend->sounds.clear();
     resetlevel();
     floor(1);
-    cell(c.cx, c.cz, kOrbTile);
+    cell(c.cx, c.cz, fixed::ORBTILE);
     ballx = c.x;
     ballz = c.z;
     pickorbs();
     EXPECT_EQ(orbs, c.taken ? 1 : 0);
-    EXPECT_EQ(state[c.cx][c.cz], c.taken ? kTouched : kUntouched);
+    EXPECT_EQ(state[c.cx][c.cz], c.taken ? fixed::TOUCHED : fixed::UNTOUCHED);
     auto sounds = heard();
     ASSERT_EQ(sounds.size(), c.taken ? 1u : 0u);
     if (c.taken) {
@@ -88,19 +88,19 @@ TEST_F(Orbs, OnlyTheCentresCellIsMarked) {
     SCOPED_TRACE(p.point);
     resetlevel();
     floor(1);
-    cell(3, 1, kOrbTile);
-    cell(p.px, p.pz, kOrbTile);
+    cell(3, 1, fixed::ORBTILE);
+    cell(p.px, p.pz, fixed::ORBTILE);
     ballx = p.x;
     ballz = p.z;
     pickorbs();
     EXPECT_EQ(orbs, 1);
-    EXPECT_EQ(state[3][1], kTouched);
-    EXPECT_EQ(state[p.px][p.pz], kUntouched);
+    EXPECT_EQ(state[3][1], fixed::TOUCHED);
+    EXPECT_EQ(state[p.px][p.pz], fixed::UNTOUCHED);
   }
 }
 
 TEST_F(Orbs, TakenOrbStaysTakenAndHeightPlaysNoPart) {
-  cell(3, 1, kOrbTile);
+  cell(3, 1, fixed::ORBTILE);
   orbs = 99;
   falling = 1;
   bally = -100.0f;
@@ -111,13 +111,13 @@ TEST_F(Orbs, TakenOrbStaysTakenAndHeightPlaysNoPart) {
   EXPECT_EQ(orbs, 100);
   EXPECT_EQ(heard(7).size(), 1u);
   // Only the centre's cell is marked, also where the neighbours are orbs too.
-  cell(4, 1, kOrbTile);
+  cell(4, 1, fixed::ORBTILE);
   ballx = 256.0f;
   pickorbs();
   EXPECT_EQ(orbs, 101);
-  EXPECT_EQ(state[4][1], kTouched);
-  EXPECT_EQ(state[3][1], kTouched);
-  EXPECT_EQ(state[5][1], kUntouched);
+  EXPECT_EQ(state[4][1], fixed::TOUCHED);
+  EXPECT_EQ(state[3][1], fixed::TOUCHED);
+  EXPECT_EQ(state[5][1], fixed::UNTOUCHED);
 }
 
 }  // namespace

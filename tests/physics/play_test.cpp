@@ -65,8 +65,8 @@ TEST_F(Play, BallAtRestBouncesInPlace) {
 // Right and Down held from the start over open floor: in every frame the ball stands where the
 // rules put it, and it bounces, with its kicks, in the frames they say.
 TEST_F(Play, HeldArrowsKickAtEachBounceAndPushBetween) {
-  backend->KeyPress(0, KEY_RIGHT);
-  backend->KeyPress(0, KEY_DOWN);
+  backend->KeyPress(0, KEYRIGHT);
+  backend->KeyPress(0, KEYDOWN);
   OpenFloorBall model;
   int bounces = 0;
   for (int n = 0; n < 120; n++) {
@@ -127,16 +127,16 @@ TEST_F(Play, BallAtRestAgainstARightWallAnswersEverySubStep) {
 }
 
 TEST_F(Play, CrumblingTileSinksGivesWayAndTheFallEndsInARestart) {
-  cell(2, 1, kCrumblingTile);
-  cell(3, 1, kCrumblingTile);  // under the start position
-  int touched = frameuntil([] { return state[3][1] == kTouched; }, 100);
+  cell(2, 1, fixed::CRUMBLETILE);
+  cell(3, 1, fixed::CRUMBLETILE);  // under the start position
+  int touched = frameuntil([] { return state[3][1] == fixed::TOUCHED; }, 100);
   ASSERT_GT(touched, 0);
-  EXPECT_EQ(state[2][1], kUntouched);
+  EXPECT_EQ(state[2][1], fixed::UNTOUCHED);
   EXPECT_GT(ballyv, 0.0f);
   EXPECT_EQ(timer[3][1], 4);
 
   // The tile sinks while the ball is up, and is gone before it lands again.
-  int crumbled = frameuntil([] { return state[3][1] == kCrumbled; }, 100);
+  int crumbled = frameuntil([] { return state[3][1] == fixed::CRUMBLED; }, 100);
   EXPECT_EQ(crumbled, 25);
   ASSERT_EQ(falling, 0);
   ASSERT_GT(frameuntil([] { return falling == 1; }, 100), 0);
@@ -156,7 +156,7 @@ TEST_F(Play, CrumblingTileSinksGivesWayAndTheFallEndsInARestart) {
   EXPECT_GE(before, -256.0f);  // the last frame before the death was still above the limit
   EXPECT_EQ(ballyv, -0.2f);
   EXPECT_EQ(mapx, 1.0f);
-  EXPECT_EQ(state[3][1], kUntouched);
+  EXPECT_EQ(state[3][1], fixed::UNTOUCHED);
   EXPECT_EQ(timer[3][1], 0);
 
   auto events = on(bonusc.get());
@@ -169,19 +169,19 @@ TEST_F(Play, CrumblingTileSinksGivesWayAndTheFallEndsInARestart) {
   EXPECT_EQ(printed(), "");
 
   // The next attempt finds the tile whole: its first landing starts it sinking again.
-  ASSERT_GT(frameuntil([] { return state[3][1] == kTouched; }, 100), 0);
+  ASSERT_GT(frameuntil([] { return state[3][1] == fixed::TOUCHED; }, 100), 0);
   EXPECT_EQ(falling, 0);
   EXPECT_EQ(on(bonusc.get()).back().slot, 0);
 }
 
 TEST_F(Play, OrbTakenIsBackAfterADeathWithTheCountReset) {
-  cell(3, 1, kOrbTile);  // under the start position
+  cell(3, 1, fixed::ORBTILE);  // under the start position
   frame();
   EXPECT_EQ(orbs, 1);
-  EXPECT_EQ(state[3][1], kTouched);
+  EXPECT_EQ(state[3][1], fixed::TOUCHED);
   int died = frameuntil([] { return orbs == 0; }, 300);
   ASSERT_GT(died, 0);
-  EXPECT_EQ(state[3][1], kUntouched);
+  EXPECT_EQ(state[3][1], fixed::UNTOUCHED);
   frame();
   EXPECT_EQ(orbs, 1);
   auto events = on(bonusc.get());
@@ -194,9 +194,9 @@ TEST_F(Play, OrbTakenIsBackAfterADeathWithTheCountReset) {
 }
 
 TEST_F(Play, RollingAcrossTwoOrbsTakesBoth) {
-  cell(3, 1, kOrbTile);
-  cell(4, 1, kOrbTile);
-  backend->KeyPress(0, KEY_RIGHT);
+  cell(3, 1, fixed::ORBTILE);
+  cell(4, 1, fixed::ORBTILE);
+  backend->KeyPress(0, KEYRIGHT);
   ASSERT_GT(frameuntil([] { return ballx > 330.0f; }, 200), 0);
   EXPECT_EQ(orbs, 2);
   auto orbsounds = heard(7);
@@ -217,13 +217,13 @@ TEST_F(Play, DeathByTheScroll) {
 }
 
 TEST_F(Play, ChangedTileStaysChangedAfterARestart) {
-  cell(3, 1, kChangingTile);  // under the start position
-  ASSERT_GT(frameuntil([] { return map[3][1] != kChangingTile; }, 100), 0);
-  EXPECT_EQ(map[3][1], kChangedTile);
+  cell(3, 1, fixed::CHANGETILE);  // under the start position
+  ASSERT_GT(frameuntil([] { return map[3][1] != fixed::CHANGETILE; }, 100), 0);
+  EXPECT_EQ(map[3][1], fixed::CHANGEDTILE);
   ASSERT_GT(frameuntil([this] { return !heard(6).empty(); }, 300), 0);
-  EXPECT_EQ(map[3][1], kChangedTile);
+  EXPECT_EQ(map[3][1], fixed::CHANGEDTILE);
   for (int n = 0; n < 60; n++) frame();  // and bounces on it again
-  EXPECT_EQ(map[3][1], kChangedTile);
+  EXPECT_EQ(map[3][1], fixed::CHANGEDTILE);
 }
 
 // The right probes leave the grid just before the end of a 250-column level.
@@ -232,7 +232,7 @@ TEST_F(Play, FullWidthLevelCanBeFinished) {
   floor(1);
   mapx = 250 * 64 - 1024;
   ballx = 15900.0f;
-  backend->KeyPress(0, KEY_RIGHT);
+  backend->KeyPress(0, KEYRIGHT);
   ASSERT_GT(frameuntil([] { return ballx > 250 * 64 - 12; }, 300), 0);
   EXPECT_EQ(printed(), "");
   EXPECT_EQ(mapx, 250 * 64 - 1024);
@@ -241,7 +241,7 @@ TEST_F(Play, FullWidthLevelCanBeFinished) {
 // Toward small z only walls stop the ball; past the grid's far edge the floor still bounces it.
 TEST_F(Play, BallSteeredPastTheFarEdgeKeepsBouncing) {
   MAPWIDTH = 16;  // narrower than the view: no scroll
-  backend->KeyPress(0, KEY_UP);
+  backend->KeyPress(0, KEYUP);
   int past = frameuntil([] { return ballz < -200.0f; }, 400);
   ASSERT_GT(past, 0);
   int bounces = 0;

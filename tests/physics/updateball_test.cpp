@@ -39,7 +39,7 @@ TEST_F(UpdateBall, DiesOnlyBelowTheFallLimitOrBehindTheScrollMargin) {
     ballxv = 0.5f;
     orbs = 3;
     falling = 1;
-    state[5][5] = kTouched;
+    state[5][5] = fixed::TOUCHED;
     timer[5][5] = 40;
     updateball();
     auto sounds = heard();
@@ -57,7 +57,7 @@ TEST_F(UpdateBall, DiesOnlyBelowTheFallLimitOrBehindTheScrollMargin) {
       EXPECT_EQ(mapx, 0.0f);
       EXPECT_EQ(orbs, 0);
       EXPECT_EQ(falling, 0);
-      EXPECT_EQ(state[5][5], kUntouched);
+      EXPECT_EQ(state[5][5], fixed::UNTOUCHED);
       EXPECT_EQ(timer[5][5], 0);
     } else {
       EXPECT_EQ(bally, c.y);
@@ -68,7 +68,7 @@ TEST_F(UpdateBall, DiesOnlyBelowTheFallLimitOrBehindTheScrollMargin) {
 }
 
 TEST_F(UpdateBall, RightHeldInADeathFrameStartsTheNewBallMoving) {
-  backend->KeyPress(0, KEY_RIGHT);
+  backend->KeyPress(0, KEYRIGHT);
   bally = -1000.0f;
   updateball();
   EXPECT_EQ(ballx, 200.0f);
@@ -78,7 +78,7 @@ TEST_F(UpdateBall, RightHeldInADeathFrameStartsTheNewBallMoving) {
 // Every update is one single-precision operation, stored at once, in the order down, up, left,
 // right, friction x, z, y, gravity.
 TEST_F(UpdateBall, EachKeyPushesThenFrictionAndGravityFollow) {
-  for (int key : {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN}) backend->KeyPress(0, key);
+  for (int key : {KEYLEFT, KEYRIGHT, KEYUP, KEYDOWN}) backend->KeyPress(0, key);
   const float scaled = 0x1.3a92a2p-13f;  // times 100 is 0x1.eb851ep-7
   ballxv = scaled;
   ballzv = scaled;
@@ -103,10 +103,10 @@ TEST_F(UpdateBall, PushesActAtAnyHeightAndWhileFalling) {
     int key;
     float xv, zv;
   } pushes[] = {
-      {KEY_LEFT, -0.001f * 0.99f, 0.0f},
-      {KEY_RIGHT, 0.001f * 0.99f, 0.0f},
-      {KEY_UP, 0.0f, -0.001f * 0.99f},
-      {KEY_DOWN, 0.0f, 0.001f * 0.99f},
+      {KEYLEFT, -0.001f * 0.99f, 0.0f},
+      {KEYRIGHT, 0.001f * 0.99f, 0.0f},
+      {KEYUP, 0.0f, -0.001f * 0.99f},
+      {KEYDOWN, 0.0f, 0.001f * 0.99f},
   };
   for (const auto& place : places) {
     for (const auto& push : pushes) {
@@ -128,7 +128,7 @@ TEST_F(UpdateBall, PushesActAtAnyHeightAndWhileFalling) {
 
 // The push comes before the friction, so a held key settles at 0.099, not 0.1.
 TEST_F(UpdateBall, HeldRightSettlesJustBelowAPointOne) {
-  backend->KeyPress(0, KEY_RIGHT);
+  backend->KeyPress(0, KEYRIGHT);
   for (int i = 0; i < 3000; i++) {
     pickorbs();
     updateball();
@@ -139,7 +139,7 @@ TEST_F(UpdateBall, HeldRightSettlesJustBelowAPointOne) {
 
 TEST_F(UpdateBall, RestartKeepsTheLevelAndClearsTheAttempt) {
   creategrids();
-  map[3][1] = kChangedTile;
+  map[3][1] = fixed::CHANGEDTILE;
   height[4][4] = 2;
   front[4][4] = 7;
   blocked[4][4] = 1;
@@ -152,7 +152,7 @@ TEST_F(UpdateBall, RestartKeepsTheLevelAndClearsTheAttempt) {
       mapx = 640.0f;
       orbs = 7;
       falling = 1;
-      state[249][11] = kCrumbled;
+      state[249][11] = fixed::CRUMBLED;
       timer[0][0] = 104;
     }
     EXPECT_EQ(resetlevel(), 0);
@@ -165,9 +165,9 @@ TEST_F(UpdateBall, RestartKeepsTheLevelAndClearsTheAttempt) {
     EXPECT_EQ(mapx, 0.0f);
     EXPECT_EQ(orbs, 0);
     EXPECT_EQ(falling, 0);
-    EXPECT_EQ(state[249][11], kUntouched);
+    EXPECT_EQ(state[249][11], fixed::UNTOUCHED);
     EXPECT_EQ(timer[0][0], 0);
-    EXPECT_EQ(map[3][1], kChangedTile);
+    EXPECT_EQ(map[3][1], fixed::CHANGEDTILE);
     EXPECT_EQ(height[4][4], 2);
     EXPECT_EQ(front[4][4], 7);
     EXPECT_EQ(blocked[4][4], 1);

@@ -58,7 +58,7 @@ TEST_F(DecodeTest, TonesDecodeWholeAtTheMixersRate) {
 
 TEST_F(DecodeTest, LoopFlagAndContentNotName) {
   WriteFile("SFX/not-a-wave.wav", EncodeOgg(Tone(4410, 1, 44100, 300, 8000), 1, 44100));
-  auto looped = LoadSound("SFX/not-a-wave.wav", SOUND_LOOP);
+  auto looped = LoadSound("SFX/not-a-wave.wav", SOUNDLOOP);
   ASSERT_TRUE(looped) << LoadError();
   EXPECT_TRUE(looped->loop);
   EXPECT_EQ(looped->Frames(), 4410u);
@@ -199,7 +199,7 @@ TEST_F(DecodeTest, WavInEveryEncodingDecodesToTheSameSamples) {
     const auto tone = Tone(frames, c.channels, c.rate, 441, 20000);
     // The name says Ogg: the content decides.
     WriteFile("SFX/fx1.ogg", WAVFile(tone, c.channels, c.rate, c.encoding));
-    auto sound = LoadSound("SFX/fx1.ogg", SOUND_LOOP);
+    auto sound = LoadSound("SFX/fx1.ogg", SOUNDLOOP);
     ASSERT_TRUE(sound) << LoadError();
     EXPECT_EQ(sound->channels, c.channels);
     EXPECT_TRUE(sound->loop);

@@ -34,62 +34,62 @@ class Input : public testing::Test {
 }  // namespace
 
 TEST_F(Input, KeyHitCountsPressesSinceItWasLastAsked) {
-  backend->KeyTap(0, KEY_SPACE);
-  backend->KeyTap(0, KEY_SPACE);
-  backend->KeyPress(0, KEY_SPACE);
-  EXPECT_EQ(KeyHit(KEY_SPACE), 3);
-  EXPECT_EQ(KeyHit(KEY_SPACE), 0);
-  EXPECT_EQ(KeyDown(KEY_SPACE), 1);
-  EXPECT_EQ(KeyHit(KEY_ESCAPE), 0);
+  backend->KeyTap(0, KEYSPACE);
+  backend->KeyTap(0, KEYSPACE);
+  backend->KeyPress(0, KEYSPACE);
+  EXPECT_EQ(KeyHit(KEYSPACE), 3);
+  EXPECT_EQ(KeyHit(KEYSPACE), 0);
+  EXPECT_EQ(KeyDown(KEYSPACE), 1);
+  EXPECT_EQ(KeyHit(KEYESCAPE), 0);
 }
 
 TEST_F(Input, AutoRepeatNeitherCountsNorHolds) {
-  backend->KeyPress(0, KEY_LEFT);
-  backend->At(0, Repeat(KEY_LEFT));
-  backend->At(0, Repeat(KEY_LEFT));
-  EXPECT_EQ(KeyHit(KEY_LEFT), 1);
+  backend->KeyPress(0, KEYLEFT);
+  backend->At(0, Repeat(KEYLEFT));
+  backend->At(0, Repeat(KEYLEFT));
+  EXPECT_EQ(KeyHit(KEYLEFT), 1);
   // A repeat of a key that is up sets nothing.
-  backend->KeyRelease(0, KEY_LEFT);
-  backend->At(0, Repeat(KEY_LEFT));
-  EXPECT_EQ(KeyDown(KEY_LEFT), 0);
-  EXPECT_EQ(KeyHit(KEY_LEFT), 0);
+  backend->KeyRelease(0, KEYLEFT);
+  backend->At(0, Repeat(KEYLEFT));
+  EXPECT_EQ(KeyDown(KEYLEFT), 0);
+  EXPECT_EQ(KeyHit(KEYLEFT), 0);
 }
 
 TEST_F(Input, ATapBetweenTwoQueriesIsAHitButNeverDown) {
-  backend->KeyTap(0, KEY_SPACE);
-  EXPECT_EQ(KeyDown(KEY_SPACE), 0);
-  EXPECT_EQ(KeyHit(KEY_SPACE), 1);
+  backend->KeyTap(0, KEYSPACE);
+  EXPECT_EQ(KeyDown(KEYSPACE), 0);
+  EXPECT_EQ(KeyHit(KEYSPACE), 1);
 }
 
 TEST_F(Input, EventsWaitInTheQueueUntilAQueryTakesThem) {
-  backend->KeyTap(2, KEY_ESCAPE);
+  backend->KeyTap(2, KEYESCAPE);
   Flip(1);
-  EXPECT_EQ(KeyHit(KEY_ESCAPE), 0);
+  EXPECT_EQ(KeyHit(KEYESCAPE), 0);
   Flip(1);
   Flip(1);  // Flip takes no events: the tap waits for the next query
-  EXPECT_EQ(KeyHit(KEY_ESCAPE), 1);
+  EXPECT_EQ(KeyHit(KEYESCAPE), 1);
 }
 
 TEST_F(Input, OpeningADisplayForgetsPendingEventsAndHeldKeys) {
-  backend->KeyPress(0, KEY_ESCAPE);
-  backend->KeyTap(0, KEY_SPACE);
-  ASSERT_EQ(KeyDown(KEY_ESCAPE), 1);
-  backend->KeyTap(0, KEY_E);  // pending, not yet taken
+  backend->KeyPress(0, KEYESCAPE);
+  backend->KeyTap(0, KEYSPACE);
+  ASSERT_EQ(KeyDown(KEYESCAPE), 1);
+  backend->KeyTap(0, KEYE);  // pending, not yet taken
   ASSERT_TRUE(GLGraphics(1024, 768, 32, 60));
-  EXPECT_EQ(KeyHit(KEY_SPACE), 0);
-  EXPECT_EQ(KeyHit(KEY_E), 0);
-  EXPECT_EQ(KeyHit(KEY_ESCAPE), 0);
+  EXPECT_EQ(KeyHit(KEYSPACE), 0);
+  EXPECT_EQ(KeyHit(KEYE), 0);
+  EXPECT_EQ(KeyHit(KEYESCAPE), 0);
   // Escape, held since before the display opened, counts as up; its repeats change nothing.
-  backend->At(0, Repeat(KEY_ESCAPE));
-  EXPECT_EQ(KeyDown(KEY_ESCAPE), 0);
-  backend->KeyRelease(0, KEY_ESCAPE);
-  backend->KeyPress(0, KEY_ESCAPE);
-  EXPECT_EQ(KeyDown(KEY_ESCAPE), 1);
-  EXPECT_EQ(KeyHit(KEY_ESCAPE), 1);
+  backend->At(0, Repeat(KEYESCAPE));
+  EXPECT_EQ(KeyDown(KEYESCAPE), 0);
+  backend->KeyRelease(0, KEYESCAPE);
+  backend->KeyPress(0, KEYESCAPE);
+  EXPECT_EQ(KeyDown(KEYESCAPE), 1);
+  EXPECT_EQ(KeyHit(KEYESCAPE), 1);
 }
 
 TEST_F(Input, ClosingADisplayClearsKeysAndButtons) {
-  backend->KeyPress(0, KEY_RIGHT);
+  backend->KeyPress(0, KEYRIGHT);
   InputEvent button;
   button.type = InputEventType::MouseButtonDown;
   button.code = 1;
@@ -97,9 +97,9 @@ TEST_F(Input, ClosingADisplayClearsKeysAndButtons) {
   button.y = 20;
   backend->At(0, button);
   ASSERT_EQ(MouseDown(1), 1);
-  ASSERT_EQ(KeyDown(KEY_RIGHT), 1);
+  ASSERT_EQ(KeyDown(KEYRIGHT), 1);
   EndGraphics();
-  EXPECT_EQ(KeyDown(KEY_RIGHT), 0);
+  EXPECT_EQ(KeyDown(KEYRIGHT), 0);
   EXPECT_EQ(MouseDown(1), 0);
   EXPECT_EQ(MouseX(), 10);
   EXPECT_EQ(MouseY(), 20);
@@ -107,12 +107,12 @@ TEST_F(Input, ClosingADisplayClearsKeysAndButtons) {
 
 TEST_F(Input, FocusChangesClearTheState) {
   for (InputEventType type : {InputEventType::FocusLost, InputEventType::FocusGained}) {
-    backend->KeyTap(0, KEY_T);
-    backend->KeyPress(0, KEY_DOWN);
+    backend->KeyTap(0, KEYT);
+    backend->KeyPress(0, KEYDOWN);
     backend->At(0, Focus(type));
-    EXPECT_EQ(KeyDown(KEY_DOWN), 0);
-    EXPECT_EQ(KeyHit(KEY_T), 0);
-    backend->KeyRelease(0, KEY_DOWN);
+    EXPECT_EQ(KeyDown(KEYDOWN), 0);
+    EXPECT_EQ(KeyHit(KEYT), 0);
+    backend->KeyRelease(0, KEYDOWN);
   }
 }
 

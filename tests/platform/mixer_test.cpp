@@ -91,7 +91,7 @@ TEST_F(MixerTest, ChannelsSumWithTheirVolumesKeptFromSoundToSound) {
   SetChannelVolume(ballc, 0.15f);
   SetChannelVolume(bonusc, 0.3f);
   PlaySound(Flat(10000, 1000), ballc);  // mono: the same on both sides
-  PlaySound(CreateSound({10000, -10000}, 2, 44100, SOUND_LOOP), bonusc);
+  PlaySound(CreateSound({10000, -10000}, 2, 44100, SOUNDLOOP), bonusc);
   auto music = PlaySound(Flat(100, 1000), nullptr);  // a fresh channel, full volume
   EXPECT_NE(music, ballc);
   EXPECT_NE(music, bonusc);
@@ -117,7 +117,7 @@ TEST_F(MixerTest, VolumeChangeReachesTheSoundPlaying) {
 }
 
 TEST_F(MixerTest, LoopRepeatsSampleExactAndOneShotEnds) {
-  auto loop = PlaySound(Ramp(1, 1000, SOUND_LOOP));
+  auto loop = PlaySound(Ramp(1, 1000, SOUNDLOOP));
   auto once = PlaySound(Flat(7, 1500));
   std::vector<int16_t> out;
   for (int frames : {333, 700, 1, 1466}) {
@@ -153,7 +153,7 @@ TEST_F(MixerTest, SumsSaturateAtFullScale) {
 TEST_F(MixerTest, ASoundWhoseChannelIsDroppedPlaysOnAndIsHeldWhileItPlays) {
   std::weak_ptr<TSound> music, effect;
   {
-    auto m = Ramp(1, 100, SOUND_LOOP);
+    auto m = Ramp(1, 100, SOUNDLOOP);
     auto e = Flat(1000, 150);
     music = m;
     effect = e;
@@ -185,7 +185,7 @@ TEST_F(MixerTest, AnEmptySoundOnABusyChannelStopsWhatItPlayed) {
   } cases[] = {
       {"a zero-length WAV file", loaded},
       {"an empty sound", CreateSound({}, 2, 44100)},
-      {"an empty looping sound", CreateSound({}, 1, 44100, SOUND_LOOP)},
+      {"an empty looping sound", CreateSound({}, 1, 44100, SOUNDLOOP)},
       {"no sound", nullptr},
   };
   for (const auto& c : cases) {
@@ -193,7 +193,7 @@ TEST_F(MixerTest, AnEmptySoundOnABusyChannelStopsWhatItPlayed) {
       SCOPED_TRACE(std::string(c.name) + (looping ? " over a looping sound" : ""));
       auto busy = AllocChannel();
       auto other = AllocChannel();
-      PlaySound(Flat(1000, 5000, looping ? SOUND_LOOP : 0), busy);
+      PlaySound(Flat(1000, 5000, looping ? SOUNDLOOP : 0), busy);
       PlaySound(Flat(20, 5000), other);
       EXPECT_EQ(Pull(10)[0], 1020);
       PlaySound(c.sound, busy);
@@ -207,7 +207,7 @@ TEST_F(MixerTest, AnEmptySoundOnABusyChannelStopsWhatItPlayed) {
 }
 
 TEST_F(MixerTest, StoppedOutputDropsEverySound) {
-  PlaySound(Flat(500, 1000, SOUND_LOOP));
+  PlaySound(Flat(500, 1000, SOUNDLOOP));
   EXPECT_EQ(Pull(1)[0], 500);
   StopSoundOutput();
   EXPECT_FALSE(SoundDevice());

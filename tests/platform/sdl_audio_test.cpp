@@ -64,7 +64,7 @@ TEST(SdlAudio, DeviceThatFailsToOpenGivesSilenceAndEverythingWorks) {
   InstallSdlBackend();
   StopSoundOutput();
   WriteFile("SFX/music.ogg", EncodeOgg(Tone(4410, 1, 44100, 441, 8000), 1, 44100));
-  auto music = LoadSound("SFX/music.ogg", SOUND_LOOP);
+  auto music = LoadSound("SFX/music.ogg", SOUNDLOOP);
   ASSERT_TRUE(music);
   EXPECT_FALSE(SoundDevice());
   auto channel = AllocChannel();

@@ -95,7 +95,7 @@ TEST(SdlKeyFilter, RepeatsAreFlaggedAndUnknownKeysDropped) {
   std::vector<InputEvent> out;
   f.DisplayOpened();
   f.Key(0, true, false, 5, out);
-  f.Key(KEY_COUNT, true, false, 5, out);
+  f.Key(KEYCOUNT, true, false, 5, out);
   f.Key(38, true, false, 5, out);
   f.Key(38, true, true, 600, out);
   f.Key(38, false, false, 700, out);

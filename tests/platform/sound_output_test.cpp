@@ -44,7 +44,7 @@ TEST(SoundOutput, WithoutADeviceEverySoundCallSucceedsInSilence) {
   HeadlessBackend& backend = InstallHeadless();  // no audio device
   StopSoundOutput();
   WriteFile("SFX/music.ogg", EncodeOgg(Tone(4410, 2, 44100, 441, 8000), 2, 44100));
-  auto music = LoadSound("SFX/music.ogg", SOUND_LOOP);
+  auto music = LoadSound("SFX/music.ogg", SOUNDLOOP);
   ASSERT_TRUE(music);
   EXPECT_FALSE(SoundDevice());
 
@@ -148,7 +148,7 @@ TEST(SoundOutput, ABatchLoadsEveryFileAndKeepsTheirOrder) {
     if (n != 3)
       WriteFile(files[n].path, EncodeOgg(Tone(int(100 * (n + 1)), 1, 44100, 441, 8000), 1, 44100));
   }
-  files[5].flags = SOUND_LOOP;
+  files[5].flags = SOUNDLOOP;
   SoundBatch batch(files);
   std::vector<SoundFile>& done = batch.Finish();
   ASSERT_EQ(done.size(), files.size());

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int ZOFF = kViewZOffset;
+constexpr int ZOFF = fixed::VIEWZOFF;
 
 // One cell of the bar as drawn: a quad flat at y 0 from (x1, z1) to (x2, z2).
 struct Cell {

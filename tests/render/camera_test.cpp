@@ -162,11 +162,11 @@ TEST_F(CameraTest, AWorldPointLandsAtColumnXRow384PlusZMinusY) {
       {"near plane, off the top", 0, 384, 0, 0, 0, 0},
       {"far plane, off the bottom", 0, -384, 0, 0, 768, 1},
       // Level cell (3, 2): its floor at rows 128 to 192, a block's top (y 64) 64 rows higher.
-      {"floor, top left", 192, 0, 128 + kViewZOffset, 192, 128, 0.8333333333333333},
-      {"floor, bottom right", 256, 0, 192 + kViewZOffset, 256, 192, 0.75},
-      {"block top, top left", 192, 64, 128 + kViewZOffset, 192, 64, 0.75},
-      {"block top, bottom right", 256, 64, 192 + kViewZOffset, 256, 128, 0.6666666666666666},
-      {"sunk floor, bottom left", 192, -32, 192 + kViewZOffset, 192, 224, 0.7916666666666666},
+      {"floor, top left", 192, 0, 128 + fixed::VIEWZOFF, 192, 128, 0.8333333333333333},
+      {"floor, bottom right", 256, 0, 192 + fixed::VIEWZOFF, 256, 192, 0.75},
+      {"block top, top left", 192, 64, 128 + fixed::VIEWZOFF, 192, 64, 0.75},
+      {"block top, bottom right", 256, 64, 192 + fixed::VIEWZOFF, 256, 128, 0.6666666666666666},
+      {"sunk floor, bottom left", 192, -32, 192 + fixed::VIEWZOFF, 192, 224, 0.7916666666666666},
   };
   for (const auto& p : points) {
     SCOPED_TRACE(p.what);

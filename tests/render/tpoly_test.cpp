@@ -26,7 +26,7 @@ TEST_F(TPolyTest, OneQuadIsTwentyTwoCallsInOrder) {
   const std::vector<float> verts = Records(36);
   TPoly::_Begin();
   EXPECT_TRUE(recgl::Calls().empty()) << "_Begin makes no call";
-  TPoly::Draw(tiles, 7, verts.data(), 36, kPolygonMode, 0);
+  TPoly::Draw(tiles, 7, verts.data(), 36, fixed::POLYGONMODE, 0);
   TPoly::_End();
 
   std::vector<std::pair<std::string, Args>> expected = {
@@ -71,7 +71,7 @@ TEST_F(TPolyTest, TheColourSlotTravelsAsRawBits) {
     std::memcpy(&bits, &verts[PolyVertex::COLOUR], 4);
     EXPECT_EQ(bits, c.packed);
     recgl::Reset();
-    TPoly::Draw(tiles, 0, verts.data(), 36, kPolygonMode, 0);
+    TPoly::Draw(tiles, 0, verts.data(), 36, fixed::POLYGONMODE, 0);
     const auto colours = recgl::Named("glColor4ubv");
     ASSERT_EQ(colours.size(), 4u);
     for (const GLCall& call : colours) EXPECT_EQ(call.args, c.rgba) << std::hex << c.packed;
@@ -83,23 +83,23 @@ TEST_F(TPolyTest, MalformedArraysAndCellsWithoutTextureDrawNothing) {
   // Too short, odd, or not whole records (12, 24: even yet partial).
   for (int n : {0, 2, 4, 6, 8, 9, 12, 24, 27, 35, 37, -36}) {
     recgl::Reset();
-    TPoly::Draw(tiles, 0, verts.data(), n, kPolygonMode, 1);
+    TPoly::Draw(tiles, 0, verts.data(), n, fixed::POLYGONMODE, 1);
     EXPECT_TRUE(recgl::Calls().empty()) << n << " slots";
   }
   for (int frame : {-1, 256, 65535}) {
     recgl::Reset();
-    TPoly::Draw(tiles, frame, verts.data(), 36, kPolygonMode, 1);
+    TPoly::Draw(tiles, frame, verts.data(), 36, fixed::POLYGONMODE, 1);
     EXPECT_TRUE(recgl::Calls().empty()) << "frame " << frame;
   }
   recgl::Reset();
-  TPoly::Draw(tiles, 0, nullptr, 36, kPolygonMode, 1);
+  TPoly::Draw(tiles, 0, nullptr, 36, fixed::POLYGONMODE, 1);
   EXPECT_TRUE(recgl::Calls().empty());
 
   recgl::Reset();
-  TPoly::Draw(tiles, 0, verts.data(), 18, kPolygonMode, 0);
+  TPoly::Draw(tiles, 0, verts.data(), 18, fixed::POLYGONMODE, 0);
   EXPECT_EQ(recgl::Named("glVertex3f").size(), 2u);
   recgl::Reset();
-  TPoly::Draw(tiles, 0, verts.data(), 72, kPolygonMode, 0);
+  TPoly::Draw(tiles, 0, verts.data(), 72, fixed::POLYGONMODE, 0);
   EXPECT_EQ(recgl::Named("glVertex3f").size(), 8u);
 }
 
@@ -111,9 +111,9 @@ TEST_F(TPolyTest, DrawModeEndFlagAndImage) {
     GLenum primitive;
     bool ends;
   } cases[] = {
-      {kPolygonMode, 0, GL_POLYGON, false}, {0, 0, GL_TRIANGLE_STRIP, false},
-      {9, 0, GL_TRIANGLE_STRIP, false},     {kPolygonMode, 1, GL_POLYGON, true},
-      {kPolygonMode, 2, GL_POLYGON, false}, {kPolygonMode, -1, GL_POLYGON, false},
+      {fixed::POLYGONMODE, 0, GL_POLYGON, false}, {0, 0, GL_TRIANGLE_STRIP, false},
+      {9, 0, GL_TRIANGLE_STRIP, false},           {fixed::POLYGONMODE, 1, GL_POLYGON, true},
+      {fixed::POLYGONMODE, 2, GL_POLYGON, false}, {fixed::POLYGONMODE, -1, GL_POLYGON, false},
   };
   for (const auto& c : cases) {
     recgl::Reset();
@@ -126,9 +126,9 @@ TEST_F(TPolyTest, DrawModeEndFlagAndImage) {
   // Any image, or none: the texture always comes from tiles_tex; each quad binds again.
   recgl::Reset();
   auto other = std::make_shared<TImage>();
-  TPoly::Draw(other, 5, verts.data(), 36, kPolygonMode, 1);
-  TPoly::Draw(nullptr, 5, verts.data(), 36, kPolygonMode, 1);
-  TPoly::Draw(tiles, 6, verts.data(), 36, kPolygonMode, 1);
+  TPoly::Draw(other, 5, verts.data(), 36, fixed::POLYGONMODE, 1);
+  TPoly::Draw(nullptr, 5, verts.data(), 36, fixed::POLYGONMODE, 1);
+  TPoly::Draw(tiles, 6, verts.data(), 36, fixed::POLYGONMODE, 1);
   const auto binds = recgl::Named("glBindTexture");
   ASSERT_EQ(binds.size(), 3u);
   EXPECT_EQ(binds[0].args[1], TEXTUREBASE + 5);

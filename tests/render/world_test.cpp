@@ -9,13 +9,13 @@
 
 namespace {
 
-constexpr int ZOFF = kViewZOffset;
+constexpr int ZOFF = fixed::VIEWZOFF;
 
 // The quads drawn for cell (i, j) with ox 0: those whose x starts at 64 i.
 std::vector<Quad> CellQuads(int i) {
   std::vector<Quad> out;
   for (const Quad& q : Quads())
-    if (q.at[0][0] == float(64 * i) && q.cell != kBallCell && q.cell != kShadowCell)
+    if (q.at[0][0] == float(64 * i) && q.cell != fixed::BALLCELL && q.cell != fixed::SHADOWCELL)
       out.push_back(q);
   return out;
 }
@@ -24,7 +24,7 @@ using WorldTest = DrawTest;
 
 TEST_F(WorldTest, ACrumblingTileSinksFourAFrameAndIsGoneInTheTwentySixthFrame) {
   const int i = 3, j = 4, H = 1;
-  map[i][j] = kCrumblingTile;
+  map[i][j] = fixed::CRUMBLETILE;
   height[i][j] = H;
   height[i][j + 1] = H;  // no front face
   const float z0 = float(64 * j + ZOFF);
@@ -36,7 +36,7 @@ TEST_F(WorldTest, ACrumblingTileSinksFourAFrameAndIsGoneInTheTwentySixthFrame) {
   EXPECT_EQ(quads[0].cell, 209);
   EXPECT_EQ(quads[0].corners(), (Corners{192, 33, z0 + 1, 256, 33, z0 + 65}));
 
-  state[i][j] = kTouched;  // frame F: the bounce comes before the drawing
+  state[i][j] = fixed::TOUCHED;  // frame F: the bounce comes before the drawing
   for (int k = 0; k <= 26; k++) {
     recgl::Reset();
     mapx = 0;
@@ -45,25 +45,25 @@ TEST_F(WorldTest, ACrumblingTileSinksFourAFrameAndIsGoneInTheTwentySixthFrame) {
     if (k <= 24) {
       ASSERT_EQ(quads.size(), 1u) << "frame F + " << k;
       EXPECT_EQ(quads[0].at[0][1], float(32 * H + 1 - 4 * (k + 1))) << "frame F + " << k;
-      EXPECT_EQ(state[i][j], kTouched);
+      EXPECT_EQ(state[i][j], fixed::TOUCHED);
     } else {
       EXPECT_TRUE(quads.empty()) << "frame F + " << k;
-      EXPECT_EQ(state[i][j], kCrumbled);
+      EXPECT_EQ(state[i][j], fixed::CRUMBLED);
       EXPECT_EQ(timer[i][j], k == 25 ? 104 : 0);
     }
   }
 }
 
 TEST_F(WorldTest, TimersOfOtherVisitedCellsAreZeroed) {
-  map[2][1] = kOrbTile;
-  state[2][1] = kTouched;  // a taken orb
+  map[2][1] = fixed::ORBTILE;
+  state[2][1] = fixed::TOUCHED;  // a taken orb
   timer[2][1] = 40;
   timer[200][3] = 9;  // column MAPWIDTH is visited
   timer[201][3] = 9;  // beyond it is not
   timer[5][11] = 9;   // nor is row 11
   drawworld(0, ZOFF);
   EXPECT_EQ(timer[2][1], 0);
-  EXPECT_EQ(state[2][1], kTouched);
+  EXPECT_EQ(state[2][1], fixed::TOUCHED);
   EXPECT_EQ(timer[200][3], 0);
   EXPECT_EQ(timer[201][3], 9);
   EXPECT_EQ(timer[5][11], 9);
@@ -110,8 +110,8 @@ TEST_F(WorldTest, ACellsFaceComesBeforeItsTop) {
   } cases[] = {
       {"low face, ordinary top", 1, 5, {2, 4}},
       {"raised face, ordinary top", 2, 5, {2, 4}},
-      {"low face, crumbling top", 1, kCrumblingTile, {2, 209}},
-      {"raised face, orb", 2, kOrbTile, {2, 231, kOrbCell}},
+      {"low face, crumbling top", 1, fixed::CRUMBLETILE, {2, 209}},
+      {"raised face, orb", 2, fixed::ORBTILE, {2, 231, fixed::ORBCELL}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -133,12 +133,12 @@ TEST_F(WorldTest, TopsOrbsAndCellsThatNameNoSheetCell) {
   map[1][2] = 9;
   height[1][2] = 2;
   front[1][2] = 3;
-  state[1][2] = kCrumbled;
-  map[1][4] = kOrbTile;
+  state[1][2] = fixed::CRUMBLED;
+  map[1][4] = fixed::ORBTILE;
   height[1][4] = 1;
   height[1][5] = 1;
-  map[1][6] = kOrbTile;
-  state[1][6] = kTouched;
+  map[1][6] = fixed::ORBTILE;
+  state[1][6] = fixed::TOUCHED;
   // Column 2: a face whose front is 0, tops of 256 (cell 255), 257 and 300 (no cell).
   height[2][0] = 1;
   map[2][1] = 256;
@@ -150,12 +150,12 @@ TEST_F(WorldTest, TopsOrbsAndCellsThatNameNoSheetCell) {
   std::vector<int> kinds;
   for (const Step& s : Steps()) {
     kinds.push_back(s.kind);
-    if (s.kind == Step::QUAD && s.quad.cell != kBallCell && s.quad.cell != kShadowCell)
+    if (s.kind == Step::QUAD && s.quad.cell != fixed::BALLCELL && s.quad.cell != fixed::SHADOWCELL)
       seen.push_back({s.quad.cell, s.quad.corners()});
   }
   const std::vector<std::pair<int, Corners>> expected = {
       {4, {64, 0, -384, 128, 0, -320}},    {2, {64, 64, -192, 128, 0, -192}},
-      {231, {64, 32, -128, 128, 32, -64}}, {kOrbCell, {64, 80, -96, 128, 16, -96}},
+      {231, {64, 32, -128, 128, 32, -64}}, {fixed::ORBCELL, {64, 80, -96, 128, 16, -96}},
       {230, {64, 0, 0, 128, 0, 64}},       {255, {128, 0, -320, 192, 0, -256}},
   };
   EXPECT_EQ(seen, expected);
@@ -187,16 +187,16 @@ TEST_F(WorldTest, TheBallIsDrawnOnceEitherBeforeOrAfterTheLevel) {
     drawworld(-100, ZOFF);
     const auto quads = Quads();
     SCOPED_TRACE("falling " + std::to_string(c.falling) + " at " + std::to_string(c.bally));
-    ASSERT_EQ(QuadsOfCell(kBallCell).size(), 1u);
-    ASSERT_EQ(QuadsOfCell(kShadowCell).size(), c.shadow ? 1u : 0u);
+    ASSERT_EQ(QuadsOfCell(fixed::BALLCELL).size(), 1u);
+    ASSERT_EQ(QuadsOfCell(fixed::SHADOWCELL).size(), c.shadow ? 1u : 0u);
     const Quad& ball = c.early ? quads.front() : quads.back();
-    EXPECT_EQ(ball.cell, kBallCell);
+    EXPECT_EQ(ball.cell, fixed::BALLCELL);
     // The early ball uses the scroll before this frame's step, the late one the scroll after.
     const float m = c.early ? 100.0f : 101.0f;
     EXPECT_EQ(ball.corners(), (Corners{200 - 32 - m, c.bally - 32, 100 + ZOFF, 200 + 32 - m,
                                        c.bally + 32, 100 + ZOFF}));
     if (c.shadow) {
-      EXPECT_EQ(QuadsOfCell(kShadowCell)[0].corners(),
+      EXPECT_EQ(QuadsOfCell(fixed::SHADOWCELL)[0].corners(),
                 (Corners{200 - 32 - 101.0f, 2, 100 - 32 + ZOFF + 2, 200 + 32 - 101.0f, 2,
                          100 + 32 + ZOFF + 2}));
     }
@@ -209,7 +209,7 @@ TEST_F(WorldTest, TheLevelUsesOxWhileTheBallUsesTheScrollAsItStands) {
   mapx = 0;
   drawworld(-500, ZOFF);
   EXPECT_EQ(QuadsOfCell(0)[0].at[0][0], 640 - 500);
-  EXPECT_EQ(QuadsOfCell(kBallCell)[0].at[0][0], 200 - 32 - 1.0f);
+  EXPECT_EQ(QuadsOfCell(fixed::BALLCELL)[0].at[0][0], 200 - 32 - 1.0f);
 }
 
 TEST_F(WorldTest, TheScrollStopsAtTheLevelsEnd) {

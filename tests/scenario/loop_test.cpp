@@ -97,7 +97,7 @@ class ScenarioBackend : public HeadlessBackend {
     if (playing_ && ++queries_ == escape_at_query) {
       InputEvent e;
       e.type = InputEventType::KeyDown;
-      e.code = KEY_ESCAPE;
+      e.code = KEYESCAPE;
       out.push_back(e);
       e.type = InputEventType::KeyUp;
       out.push_back(e);
@@ -118,13 +118,13 @@ class ScenarioBackend : public HeadlessBackend {
       const GLCall& c = calls[i];
       if (c.name == "glBindTexture") bound = c.args[1];
       if (c.name == "glDisable" && c.args[0] == GL_DEPTH_TEST) bar_seen = true;
-      if (c.name == "glBindTexture" && bound == tiles_tex[kStripCell]) bar_seen = true;
+      if (c.name == "glBindTexture" && bound == tiles_tex[fixed::STRIPCELL]) bar_seen = true;
       if (c.name != "glVertex3f") continue;
       if (!have_column && bound == tiles_tex[0]) {
         f.column0 = c.args[0];
         have_column = true;
       }
-      if (!have_ball && bound == tiles_tex[kBallCell]) {
+      if (!have_ball && bound == tiles_tex[fixed::BALLCELL]) {
         f.ball = c.args[0];
         f.ball_y = c.args[1];
         f.ball_z = c.args[2];
@@ -223,7 +223,7 @@ class Loop : public testing::Test {
     backend = b.get();
     InstallBackend(std::move(b));
     recgl::Reset();
-    backend->KeyTap(1, KEY_SPACE);  // during the first intro: ends the second after a frame
+    backend->KeyTap(1, KEYSPACE);  // during the first intro: ends the second after a frame
   }
 
   // Runs main in a child process that reports and exits 0 once main has returned (and a
@@ -251,7 +251,7 @@ class Loop : public testing::Test {
 };
 
 TEST_F(Loop, EscapeAfterAFrameEndsTheGameBeforeTheNext) {
-  backend->KeyTap(INTROS + 5, KEY_ESCAPE);
+  backend->KeyTap(INTROS + 5, KEYESCAPE);
   Outcome o = Run();
   EXPECT_EQ(o.frames, INTROS + 5);
   ASSERT_EQ(o.frames_drawn.size(), 5u);
@@ -273,7 +273,7 @@ TEST_F(Loop, EscapeAfterAFrameEndsTheGameBeforeTheNext) {
 }
 
 TEST_F(Loop, StartUpRunsItsStepsInOrder) {
-  backend->KeyTap(INTROS + 5, KEY_ESCAPE);
+  backend->KeyTap(INTROS + 5, KEYESCAPE);
   Outcome o = Run();
   // clock, textures, quad emitter, MAPWIDTH, patterns, effects, requests at each moment: the play
   // display hides the pointer; the tile sheet's textures, then the quad emitter, then the clock
@@ -310,7 +310,7 @@ TEST_F(Loop, EscapePressedDuringAFrameLetsItFinishAndBeShown) {
 
 TEST_F(Loop, TheDeathFrameDrawsTheMapAtTheOldScrollAndTheBallRestarted) {
   // The ball bounces where it starts until the scrolling view's left edge catches it.
-  backend->KeyTap(INTROS + 200, KEY_ESCAPE);
+  backend->KeyTap(INTROS + 200, KEYESCAPE);
   Outcome o = Run();
   const std::vector<Frame>& f = o.frames_drawn;
   ASSERT_EQ(f.size(), 200u);
@@ -331,10 +331,10 @@ TEST_F(Loop, TheDeathFrameDrawsTheMapAtTheOldScrollAndTheBallRestarted) {
 TEST_F(Loop, ArrowKeysHeldOverTheBouncesMoveTheBallAsTheRulesSay) {
   // Right and Down go down once the first game frame is shown and stay held: the ball kicks at
   // each bounce and is pushed between them, over the fixture's open floor.
-  backend->KeyPress(INTROS + 1, KEY_RIGHT);
-  backend->KeyPress(INTROS + 1, KEY_DOWN);
+  backend->KeyPress(INTROS + 1, KEYRIGHT);
+  backend->KeyPress(INTROS + 1, KEYDOWN);
   const int frames = 120;
-  backend->KeyTap(INTROS + frames, KEY_ESCAPE);
+  backend->KeyTap(INTROS + frames, KEYESCAPE);
   Outcome o = Run();
   ASSERT_EQ(o.frames_drawn.size(), size_t(frames));
   OpenFloorBall model;
@@ -366,7 +366,7 @@ TEST_F(LevelEnd, ThePassedEndShowsTheEndingUntilSpaceAndExitsWithStatus0) {
   // With 3 columns the start lies past the end: the first frame ends the level, also with an
   // Escape pressed during that frame. The ending's first frame is the 253rd presented.
   backend->escape_at_query = 3;
-  backend->KeyPress(INTROS + 1, KEY_SPACE);
+  backend->KeyPress(INTROS + 1, KEYSPACE);
   EXPECT_EXIT(
       {
         std::atexit(ReportAtExit);

@@ -87,7 +87,7 @@ class Hostile : public testing::Test {
         {
           alarm(30);
           HeadlessBackend& backend = InstallHeadless();
-          backend.KeyTap(1, KEY_SPACE);
+          backend.KeyTap(1, KEYSPACE);
           loader.step();
           std::exit(0);
         },

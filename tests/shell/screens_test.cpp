@@ -22,7 +22,7 @@ class Screens : public testing::Test {
  protected:
   Screens() : backend(InstallHeadless()) {
     WritePictures(dir.path());
-    SetGraphicsDriver(PictureDriver(), GRAPHICS_BACKBUFFER);
+    SetGraphicsDriver(PictureDriver(), GRAPHICSBACKBUFFER);
     MAPWIDTH = STARTMAPWIDTH;
     ballx = BALLSTARTX;
   }
@@ -36,8 +36,8 @@ class Screens : public testing::Test {
 };
 
 TEST_F(Screens, FirstIntroShows251FramesWhateverIsPressedThenTheSecondOne) {
-  backend.KeyTap(3, KEY_SPACE);
-  backend.KeyTap(100, KEY_ESCAPE);
+  backend.KeyTap(3, KEYSPACE);
+  backend.KeyTap(100, KEYESCAPE);
   showintros();
   // The Space pressed during the first intro ends the second after its first frame.
   EXPECT_EQ(backend.Frames(), 252);
@@ -55,22 +55,22 @@ TEST_F(Screens, FirstIntroShows251FramesWhateverIsPressedThenTheSecondOne) {
   EXPECT_EQ(m.height, 768);
   EXPECT_EQ(m.depth, 32);
   EXPECT_EQ(m.hz, 60);
-  EXPECT_EQ(m.flags, GRAPHICS_BACKBUFFER);
+  EXPECT_EQ(m.flags, GRAPHICSBACKBUFFER);
   EXPECT_FALSE(m.opengl);
   EXPECT_FALSE(backend.pointer_visible);
 }
 
 TEST_F(Screens, SecondIntroWaitsForAPressMadeAfterTheDisplayOpened) {
-  backend.KeyTap(0, KEY_SPACE);  // before the display opened: lost
-  backend.KeyPress(400, KEY_SPACE);
+  backend.KeyTap(0, KEYSPACE);  // before the display opened: lost
+  backend.KeyPress(400, KEYSPACE);
   showintros();
   EXPECT_EQ(backend.Frames(), 400);
 }
 
 TEST_F(Screens, KeysOfTheIntrosAreForgottenByThePlayDisplay) {
-  backend.KeyTap(10, KEY_ESCAPE);
-  backend.KeyPress(20, KEY_SPACE);  // held on into play
-  backend.KeyTap(251, KEY_ESCAPE);
+  backend.KeyTap(10, KEYESCAPE);
+  backend.KeyPress(20, KEYSPACE);  // held on into play
+  backend.KeyTap(251, KEYESCAPE);
   showintros();
   uint32_t before = backend.clock_ms;
   openplaydisplay();
@@ -82,18 +82,18 @@ TEST_F(Screens, KeysOfTheIntrosAreForgottenByThePlayDisplay) {
   EXPECT_EQ(m.height, 768);
   EXPECT_EQ(m.depth, 32);
   EXPECT_EQ(m.hz, 60);
-  EXPECT_EQ(m.flags, GRAPHICS_BACKBUFFER | GRAPHICS_DEPTHBUFFER);
+  EXPECT_EQ(m.flags, GRAPHICSBACKBUFFER | GRAPHICSDEPTHBUFFER);
   EXPECT_TRUE(m.opengl);
   EXPECT_EQ(GraphicsWidth(), 1024);
-  EXPECT_EQ(KeyHit(KEY_ESCAPE), 0);
-  EXPECT_EQ(KeyDown(KEY_SPACE), 0);
+  EXPECT_EQ(KeyHit(KEYESCAPE), 0);
+  EXPECT_EQ(KeyDown(KEYSPACE), 0);
 }
 
 TEST_F(Screens, APictureThatCannotBeLoadedEndsTheProgramNamingIt) {
   const char* pictures[] = {"Graphics/intro.png", "Graphics/intro2.png"};
   for (const char* name : pictures) {
     std::remove(dir.file(name).c_str());
-    backend.KeyTap(1, KEY_SPACE);
+    backend.KeyTap(1, KEYSPACE);
     EXPECT_EXIT(showintros(), testing::ExitedWithCode(255),
                 std::string("^") + name + ": [^\n]+\n$");
     WritePictures(dir.path());
@@ -177,7 +177,7 @@ TEST_F(Screens, TheLevelEndsOnlyPastTwelveShortOfTheLastColumn) {
       {std::numeric_limits<int>::max(), 1e10f, false},
   };
   // A level that does not end leaves checklevelend, which then exits with status 3.
-  backend.KeyPress(2, KEY_SPACE);
+  backend.KeyPress(2, KEYSPACE);
   for (const Case& c : cases) {
     MAPWIDTH = c.mapwidth;
     ballx = c.ballx;
@@ -192,18 +192,18 @@ TEST_F(Screens, TheLevelEndsOnlyPastTwelveShortOfTheLastColumn) {
 }
 
 TEST_F(Screens, TheEndingNeedsSpaceDownAfterAFrameAndPressedSinceItOpened) {
-  ASSERT_TRUE(GLGraphics(1024, 768, 32, 60, GRAPHICS_BACKBUFFER | GRAPHICS_DEPTHBUFFER));
+  ASSERT_TRUE(GLGraphics(1024, 768, 32, 60, GRAPHICSBACKBUFFER | GRAPHICSDEPTHBUFFER));
   // The display started the sound output's opening thread; it ends before the fork, since a
   // child forked beside a live thread gets a leak checker's warning on its stderr.
   SoundDevice();
   ShowMouse();
   // Space held since before the level's end; a tap between two tests; Escape.
-  backend.KeyPress(0, KEY_SPACE);
-  EXPECT_EQ(KeyDown(KEY_SPACE), 1);
-  backend.KeyTap(2, KEY_SPACE);
-  backend.KeyTap(3, KEY_ESCAPE);
-  backend.KeyRelease(4, KEY_SPACE);
-  backend.KeyPress(6, KEY_SPACE);
+  backend.KeyPress(0, KEYSPACE);
+  EXPECT_EQ(KeyDown(KEYSPACE), 1);
+  backend.KeyTap(2, KEYSPACE);
+  backend.KeyTap(3, KEYESCAPE);
+  backend.KeyRelease(4, KEYSPACE);
+  backend.KeyPress(6, KEYSPACE);
   // Space is down after frame 6 only. The play display's last frame is never presented; the
   // 50 ms wait and six frames of 16 ms pass on the headless clock; a picture display with the
   // picture driver's flags, the pointer hidden. Only the child that ends reports at its exit.

@@ -3,35 +3,39 @@
 // slips to another value.
 #pragma once
 
+namespace fixed {
+
 // Floor tile values.
-constexpr int kChangingTile = 49;  // turns into kChangedTile at the first ordinary bounce on it
-constexpr int kChangedTile = 50;
-constexpr int kCrumblingTile = 209;  // drawn with sheet cell 209 itself
-constexpr int kOrbTile = 232;        // sheet cell 231 under the orb, 230 once it is taken
+constexpr int CHANGETILE = 49;  // turns into fixed::CHANGEDTILE at the first ordinary bounce on it
+constexpr int CHANGEDTILE = 50;
+constexpr int CRUMBLETILE = 209;  // drawn with sheet cell 209 itself
+constexpr int ORBTILE = 232;      // sheet cell 231 under the orb, 230 once it is taken
 
 // Cell states.
-constexpr int kUntouched = 0;
-constexpr int kTouched = 1;
-constexpr int kCrumbled = 2;
+constexpr int UNTOUCHED = 0;
+constexpr int TOUCHED = 1;
+constexpr int CRUMBLED = 2;
 
 // Tile-sheet cells the drawing names.
-constexpr int kBallCell = 135;
-constexpr int kStripCell = 136;  // the bottom bar's left edge
-constexpr int kOrbCell = 137;    // the orb sprite
-constexpr int kShadowCell = 151;
-constexpr int kTakenOrbCell = 230;
-constexpr int kBlockedCell = 238;  // the editor's hatch over a blocked cell
+constexpr int BALLCELL = 135;
+constexpr int STRIPCELL = 136;  // the bottom bar's left edge
+constexpr int ORBCELL = 137;    // the orb sprite
+constexpr int SHADOWCELL = 151;
+constexpr int TAKENORBCELL = 230;
+constexpr int BLOCKEDCELL = 238;  // the editor's hatch over a blocked cell
 
 // The z offset every drawing step adds.
-constexpr int kViewZOffset = -384;
+constexpr int VIEWZOFF = -384;
 
 // The drawing mode that makes the quad emitter's primitive a polygon.
-constexpr int kPolygonMode = 9999939;
+constexpr int POLYGONMODE = 9999939;
 
 // The editor's tool modes and the values its tools write.
-constexpr int kAutoMode = 0;
-constexpr int kManualMode = 1;
-constexpr int kFrontMode = 2;
-constexpr int kBlockedMode = 3;
-constexpr int kDefaultFront = 2;
-constexpr int kEraseTile = 131;
+constexpr int AUTOMODE = 0;
+constexpr int MANUALMODE = 1;
+constexpr int FRONTMODE = 2;
+constexpr int BLOCKEDMODE = 3;
+constexpr int DEFAULTFRONT = 2;
+constexpr int ERASETILE = 131;
+
+}  // namespace fixed

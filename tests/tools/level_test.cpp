@@ -80,9 +80,9 @@ TEST_F(Level, NamesOnlyCellsTheSheetDraws) {
       int v = map[x][z];
       ASSERT_GE(v, 1);
       ASSERT_LE(v, TILECOUNT);
-      int cell = v == kCrumblingTile ? kCrumblingTile : v - 1;
+      int cell = v == fixed::CRUMBLETILE ? fixed::CRUMBLETILE : v - 1;
       EXPECT_EQ(drawn(cell), 64 * 64) << "map " << v;
-      if (v == kOrbTile) {
+      if (v == fixed::ORBTILE) {
         EXPECT_EQ(drawn(230), 64 * 64);
       }
       // A face is drawn where the cell stands above the one in front of it (row 11 is never
@@ -131,7 +131,7 @@ TEST_F(Level, EveryOrbAndTheEndCanBeReached) {
   int orbs = 0;
   for (int x = 0; x < MAPWIDTH; x++)
     for (int z = 0; z < GRIDHEIGHT; z++)
-      if (map[x][z] == kOrbTile) {
+      if (map[x][z] == fixed::ORBTILE) {
         orbs++;
         EXPECT_TRUE(seen[x * GRIDHEIGHT + z]) << "orb at " << x << "," << z;
       }
@@ -142,7 +142,7 @@ TEST_F(Level, EveryOrbAndTheEndCanBeReached) {
   EXPECT_TRUE(end);
   // The ball starts in cell 3, 1 on plain floor.
   EXPECT_LE(height[3][1], 1);
-  EXPECT_NE(map[3][1], kCrumblingTile);
+  EXPECT_NE(map[3][1], fixed::CRUMBLETILE);
 }
 
 }  // namespace

@@ -66,9 +66,9 @@ TEST_F(Painting, FloorsFitEachOtherAndSpecialCellsKeepTheirValues) {
   paintlevel(parseleveltext(text, "level"));
   EXPECT_EQ(MAPWIDTH, 8);
   EXPECT_EQ(MAPHEIGHT, 12);
-  EXPECT_EQ(map[4][5], kOrbTile);
-  EXPECT_EQ(map[2][3], kCrumblingTile);
-  EXPECT_EQ(map[5][8], kChangingTile);
+  EXPECT_EQ(map[4][5], fixed::ORBTILE);
+  EXPECT_EQ(map[2][3], fixed::CRUMBLETILE);
+  EXPECT_EQ(map[5][8], fixed::CHANGETILE);
   // Grass joined all round (entry 17), beside the orb (open to the right), a lone stone cell.
   EXPECT_EQ(map[4][7], 18);
   EXPECT_EQ(map[3][5], 5 + 1);

@@ -42,7 +42,7 @@ class Bot {
     // A kick of 2.2 comes with each bounce: ask for one when the velocity is off by more than half.
     bool want[4] = {ballxv > wantx + 1.1f, ballzv > wantz + 1.1f, ballxv < wantx - 1.1f,
                     ballzv < wantz - 1.1f};
-    const int keys[4] = {KEY_LEFT, KEY_UP, KEY_RIGHT, KEY_DOWN};
+    const int keys[4] = {KEYLEFT, KEYUP, KEYRIGHT, KEYDOWN};
     for (int k = 0; k < 4; k++) {
       if (want[k] == held_[k]) continue;
       if (want[k]) {
@@ -112,13 +112,13 @@ class Bot {
     int start = -1, end = -1;
     for (int tx = cx; tx <= std::min(cx + 5, MAPWIDTH - 1); tx++) {
       bool slab = false;
-      for (int tz = 1; tz <= 10; tz++) slab |= map[tx][tz] == kCrumblingTile;
+      for (int tz = 1; tz <= 10; tz++) slab |= map[tx][tz] == fixed::CRUMBLETILE;
       if (!slab && start >= 0) break;
       if (slab && start < 0) start = tx;
       if (slab) end = tx;
     }
     if (runto_ >= 0 && cx > runto_) runto_ = -1;
-    bool onslab = map[cx][cz] == kCrumblingTile;
+    bool onslab = map[cx][cz] == fixed::CRUMBLETILE;
     if (start >= 0 && runto_ < 0 && !onslab && (end + 2) * 64 > mapx + 1000) {
       // Wait a few cells back, room enough to gather speed.
       wantx = std::clamp(((start - 4) * 64 + 32 - ballx) / 40, -2.0f, 2.0f);
