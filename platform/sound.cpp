@@ -44,11 +44,18 @@ bool Heard() {
 }
 
 std::shared_ptr<TSound> MakeSound(DecodedSound&& decoded, int flags) {
-  auto sound = std::make_shared<TSound>();
-  sound->samples = std::move(decoded.samples);
-  sound->channels = decoded.channels;
-  sound->loop = (flags & SOUND_LOOP) != 0;
-  return sound;
+  // A loaded sound holds its share of the total of decoded sound for as long as it lives.
+  struct Held {
+    TSound sound;
+    SoundCharge charge;
+  };
+  auto held = std::make_shared<Held>();
+  TSound& sound = held->sound;
+  sound.samples = std::move(decoded.samples);
+  sound.channels = decoded.channels;
+  sound.loop = (flags & SOUND_LOOP) != 0;
+  held->charge = std::move(decoded.charge);
+  return std::shared_ptr<TSound>(held, &sound);
 }
 
 // LoadSound's work, on any thread.
@@ -141,6 +148,21 @@ std::vector<SoundFile>& SoundBatch::Finish() {
   workers_.clear();
   // Loads that gave up for an exit signal end the game here, not with their "interrupted".
   TakeSignal();
+  // Loads side by side reach the total of decoded sound in no set order. From the first that
+  // did, the files are loaded again one after the other, so that the one refused is the one that
+  // takes the sounds past the total in their order.
+  const std::string over = SoundsTooMuch();
+  auto first = std::find_if(files_.begin(), files_.end(),
+                            [&over](const SoundFile& file) { return file.why == over; });
+  if (first != files_.end()) {
+    const std::string why = LoadError();
+    for (auto file = first; file != files_.end(); ++file) file->sound = nullptr;
+    for (auto file = first; file != files_.end(); ++file) {
+      file->sound = Load(file->path, file->flags);
+      file->why = file->sound ? "" : LoadError();
+    }
+    SetLoadError(why);
+  }
   return files_;
 }
 

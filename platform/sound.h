@@ -14,9 +14,10 @@ struct TChannel;  // plays one sound at a time, at its volume
 constexpr int SOUND_LOOP = 1;
 
 // Decodes the file at path whole (recognised by content: Ogg Vorbis or WAV, mono or stereo, at
-// any rate, brought to 44100 Hz; limits in sounddecode.h); flags SOUND_LOOP loops it. Null, with
-// LoadError saying why, when the file is missing, not a regular file, too large, or cannot be
-// decoded. Starts the sound output unless it runs.
+// any rate, brought to 44100 Hz; limits in sounddecode.h); flags SOUND_LOOP loops it. The sound
+// holds its samples' share of the total of decoded sound until it goes. Null, with LoadError
+// saying why, when the file is missing, not a regular file, too large, cannot be decoded or
+// would pass the total. Starts the sound output unless it runs.
 std::shared_ptr<TSound> LoadSound(const std::string& path, int flags = 0);
 
 // One file for LoadSounds: what to load, and what came of it.
@@ -28,7 +29,8 @@ struct SoundFile {
 };
 
 // Sound files loading side by side, each as LoadSound loads it, on up to one worker thread per
-// core. Made and finished on the main thread; LoadError is left as it was.
+// core. Made and finished on the main thread; LoadError is left as it was. Which file takes the
+// sounds past their total (sounddecode.h) is as when they load one after the other in order.
 class SoundBatch {
  public:
   // Starts the sound output unless it runs, and the loads; returns at once.
