@@ -44,11 +44,18 @@ bool Heard() {
 }
 
 std::shared_ptr<TSound> MakeSound(DecodedSound&& decoded, int flags) {
-  auto sound = std::make_shared<TSound>();
-  sound->samples = std::move(decoded.samples);
-  sound->channels = decoded.channels;
-  sound->loop = (flags & SOUNDLOOP) != 0;
-  return sound;
+  // A loaded sound holds its share of the total of decoded sound for as long as it lives.
+  struct Held {
+    TSound sound;
+    SoundCharge charge;
+  };
+  auto held = std::make_shared<Held>();
+  TSound& sound = held->sound;
+  sound.samples = std::move(decoded.samples);
+  sound.channels = decoded.channels;
+  sound.loop = (flags & SOUNDLOOP) != 0;
+  held->charge = std::move(decoded.charge);
+  return std::shared_ptr<TSound>(held, &sound);
 }
 
 }  // namespace

@@ -23,9 +23,10 @@ struct TChannel {
 constexpr int SOUNDLOOP = 1;
 
 // Decodes the file at path whole (recognised by content: Ogg Vorbis or WAV, mono or stereo, at
-// any rate, brought to 44100 Hz; limits in sounddecode.h); flags SOUNDLOOP loops it. Null, with
-// LoadError saying why, when the file is missing, not a regular file, too large, or cannot be
-// decoded. Starts the sound output unless it runs.
+// any rate, brought to 44100 Hz; limits in codec.h); flags SOUNDLOOP loops it. The sound holds
+// its samples' share of the total of decoded sound until it goes. Null, with LoadError saying
+// why, when the file is missing, not a regular file, too large, cannot be decoded or would pass
+// the total. Starts the sound output unless it runs.
 std::shared_ptr<TSound> LoadSound(const std::string& path, int flags = 0);
 
 // A sound made from interleaved samples (channels 1 or 2) at rate Hz, brought to 44100 Hz.

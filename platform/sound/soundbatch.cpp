@@ -5,6 +5,7 @@
 
 #include "platform/loaderror.h"
 #include "platform/signals.h"
+#include "platform/sound/codec.h"
 
 SoundBatch::SoundBatch(std::vector<SoundFile> files) : files_(std::move(files)) {
   StartSoundOutput();
@@ -29,5 +30,20 @@ std::vector<SoundFile>& SoundBatch::Finish() {
   workers_.clear();
   // Loads that gave up for an exit signal end the game here, not with their "interrupted".
   TakeSignal();
+  // Loads side by side reach the total of decoded sound in no set order. From the first that
+  // did, the files are loaded again one after the other, so that the one refused is the one that
+  // takes the sounds past the total in their order.
+  const std::string over = SoundsTooMuch();
+  auto first = std::find_if(files_.begin(), files_.end(),
+                            [&over](const SoundFile& file) { return file.why == over; });
+  if (first != files_.end()) {
+    const std::string why = LoadError();
+    for (auto file = first; file != files_.end(); ++file) file->sound = nullptr;
+    for (auto file = first; file != files_.end(); ++file) {
+      file->sound = ReadSound(file->path, file->flags);
+      file->why = file->sound ? "" : LoadError();
+    }
+    SetLoadError(why);
+  }
   return files_;
 }

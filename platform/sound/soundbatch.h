@@ -18,7 +18,8 @@ struct SoundFile {
 };
 
 // Sound files loading side by side, each as LoadSound loads it, on up to one worker thread per
-// core. Made and finished on the main thread; LoadError is left as it was.
+// core. Made and finished on the main thread; LoadError is left as it was. Which file takes the
+// sounds past their total (codec.h) is as when they load one after the other in order.
 class SoundBatch {
  public:
   // Starts the sound output unless it runs, and the loads; returns at once.

@@ -1,11 +1,8 @@
-// sounddecode.cpp -- sound files recognised by their content, decoded and brought to the mixer's
-// rate.
+// sounddecode.cpp -- sound files recognised by their content and decoded at the mixer's rate.
 #include "platform/sound/sounddecode.h"
 
 #include <cstring>
 
-#include "platform/backend.h"
-#include "platform/sound/resample.h"
 #include "platform/sound/vorbis.h"
 #include "platform/sound/wav.h"
 
@@ -24,10 +21,6 @@ bool DecodeSound(const uint8_t* bytes, size_t size, DecodedSound& out, std::stri
     why = NOTASOUND;
     return false;
   }
-  if (!decoded) return false;
-  if (out.rate != MIXRATE) {
-    out.samples = Resample(out.samples, out.channels, out.rate, MIXRATE);
-    out.rate = MIXRATE;
-  }
-  return true;
+  if (!decoded) out = DecodedSound{};
+  return decoded;
 }

@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr size_t SCANBYTES = size_t(1) << 20;  // bytes walked between two looks for a signal
+constexpr size_t SCANBYTES = size_t(1) << 20;      // bytes walked between two looks for a signal
+constexpr size_t STRETCHFRAMES = size_t(1) << 16;  // frames decoded at most between two looks
 
 // A few bytes that libvorbisfile is given in place of the file's own.
 struct Patch {
@@ -184,13 +185,14 @@ bool DecodeVorbis(const uint8_t* bytes, size_t size, DecodedSound& out, std::str
   const long rate = info->rate;
   const size_t maxframes = size_t(rate) * MAXSOUNDSECONDS;
 
-  // Decode straight into the result, sized from the stream's own count where it gives one
-  // (within what so many bytes can hold: the count is the file's word, not a fact).
-  std::vector<int16_t>& samples = out.samples;
+  // The result is sized from the stream's own count where it gives one (within what so many
+  // bytes can hold: the count is the file's word, not a fact).
   const ogg_int64_t total = ov_pcm_total(&file.vf, -1);
-  const size_t frames = std::min({total > 0 ? size_t(total) : size_t(rate), maxframes, size * 64});
-  samples.assign(frames * size_t(channels) + 4096 * size_t(channels), 0);
-  size_t filled = 0;
+  SoundWriter writer(out);
+  writer.Begin(channels, int(rate),
+               total > 0 ? std::min({size_t(total), maxframes, size * 64}) : 0);
+  std::vector<int16_t> stretch(STRETCHFRAMES * size_t(channels));
+  size_t filled = 0;  // frames decoded
   const int bigendian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
   int link = -1;
   for (;;) {
@@ -198,12 +200,9 @@ bool DecodeVorbis(const uint8_t* bytes, size_t size, DecodedSound& out, std::str
       why = "interrupted";
       return false;
     }
-    if (samples.size() - filled < 4096 * size_t(channels))
-      samples.resize(samples.size() + samples.size() / 2);
-    const size_t room = std::min<size_t>((samples.size() - filled) * 2, 1 << 20);
     int section = 0;
-    const long got = ov_read(&file.vf, reinterpret_cast<char*>(samples.data() + filled), int(room),
-                             bigendian, 2, 1, &section);
+    const long got = ov_read(&file.vf, reinterpret_cast<char*>(stretch.data()),
+                             int(stretch.size() * 2), bigendian, 2, 1, &section);
     if (got == 0) {
       if (!memory.stopped) break;
       why = "interrupted";
@@ -222,14 +221,14 @@ bool DecodeVorbis(const uint8_t* bytes, size_t size, DecodedSound& out, std::str
       }
       link = section;
     }
-    filled += size_t(got) / 2;
-    if (filled / size_t(channels) > maxframes) {
+    // ov_read gives whole frames.
+    const size_t frames = size_t(got) / 2 / size_t(channels);
+    filled += frames;
+    if (filled > maxframes) {
       why = SoundTooLong();
       return false;
     }
+    if (!writer.Put(stretch.data(), frames, why)) return false;
   }
-  samples.resize(filled - filled % size_t(channels));
-  out.channels = channels;
-  out.rate = int(rate);
-  return true;
+  return writer.End(why);
 }

@@ -93,10 +93,12 @@ bool DecodeWAV(const uint8_t* bytes, size_t size, DecodedSound& out, std::string
     return false;
   }
 
-  std::vector<int16_t>& samples = out.samples;
   // Room for the header's count, within what so many bytes can hold (4-bit ADPCM at most packs
-  // two samples a byte; rarer encodings grow the vector as they go).
-  samples.reserve(std::min(size_t(std::max<sf_count_t>(info.frames, 0)) * channels, size * 2));
+  // two samples a byte; rarer encodings grow the result as they go).
+  SoundWriter writer(out);
+  writer.Begin(info.channels, info.samplerate,
+               std::min(size_t(std::max<sf_count_t>(info.frames, 0)), size * 2 / channels));
+  sf_count_t filled = 0;  // frames decoded
   std::vector<int16_t> shorts(size_t(STEPFRAMES) * channels);
   std::vector<float> floats(IsFloat(info.format) ? shorts.size() : 0);
   for (;;) {
@@ -113,18 +115,16 @@ bool DecodeWAV(const uint8_t* bytes, size_t size, DecodedSound& out, std::string
       got = sf_readf_short(open.file, shorts.data(), STEPFRAMES);
     }
     if (got <= 0) break;
-    samples.insert(samples.end(), shorts.begin(),
-                   shorts.begin() + ptrdiff_t(size_t(got) * channels));
-    if (sf_count_t(samples.size() / channels) > maxframes) {
+    filled += got;
+    if (filled > maxframes) {
       why = SoundTooLong();
       return false;
     }
+    if (!writer.Put(shorts.data(), size_t(got), why)) return false;
   }
   if (sf_error(open.file) != SF_ERR_NO_ERROR) {
     why = std::string("damaged WAV sound (") + sf_strerror(open.file) + ")";
     return false;
   }
-  out.channels = info.channels;
-  out.rate = info.samplerate;
-  return true;
+  return writer.End(why);
 }

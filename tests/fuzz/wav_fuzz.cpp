@@ -1,5 +1,5 @@
 // wav_fuzz.cpp -- any bytes as a WAV file: either it is refused with a reason, or it decodes to
-// whole mono or stereo frames within the length limit, at its own rate and then the mixer's.
+// whole mono or stereo frames within the length limit at the mixer's rate, alone and as a sound.
 #include <cstdint>
 #include <cstdlib>
 #include <string>

@@ -5,6 +5,7 @@
 #include <ogg/ogg.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,53 @@ TEST_F(DecodeTest, ASixMinuteSoundLoadsAndTheLengthLimitNamesItself) {
   WriteFile("long.wav", minutes(31));
   EXPECT_FALSE(LoadSound("long.wav"));
   EXPECT_EQ(LoadError(), "is longer than 30 minutes");
+}
+
+long PeakResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return 0;
+}
+
+// Minutes of stereo at 1 Hz: a few KB, 10.6 MB a minute once brought to 44100 Hz.
+std::string MinutesAt1Hz(int minutes) {
+  const uint32_t bytes = uint32_t(minutes) * 60 * 4;
+  return WAVHeader(2, 1, bytes) + std::string(bytes, '\x10');
+}
+
+TEST_F(DecodeTest, DecodedSoundsTakeAtMostTheTotalAndTheSoundThatPassesItIsTheOneRefused) {
+  // Two sounds of thirty minutes fit in the total, with less than five minutes to spare.
+  const std::string longest = MinutesAt1Hz(30);
+  WriteFile("five.wav", MinutesAt1Hz(5));
+  const long before = PeakResidentKiB();
+  std::vector<SoundFile> files;
+  for (int n = 1; n <= 4; n++) {
+    const std::string path = "SFX/fx" + std::to_string(n) + ".ogg";
+    WriteFile(path, longest);
+    files.push_back(SoundFile{path, 0, nullptr, ""});
+  }
+  {
+    // Loading side by side, in whatever order the loads reach the total.
+    SoundBatch batch(files);
+    std::vector<SoundFile>& loaded = batch.Finish();
+    for (int n = 0; n < 2; n++) {
+      SCOPED_TRACE(loaded[n].path);
+      ASSERT_TRUE(loaded[n].sound) << loaded[n].why;
+      EXPECT_EQ(loaded[n].sound->Frames(), 30u * 60 * 44100);
+    }
+    EXPECT_FALSE(loaded[2].sound);
+    EXPECT_EQ(loaded[2].why, "takes the sounds loaded past 640 MiB");
+#ifndef __SANITIZE_ADDRESS__  // which keeps memory of its own
+    EXPECT_LT(PeakResidentKiB() - before, 700L << 10) << "KiB more at the peak";
+#endif
+    // One at a time too, while they are held.
+    EXPECT_FALSE(LoadSound("five.wav"));
+    EXPECT_EQ(LoadError(), "takes the sounds loaded past 640 MiB");
+  }
+  // Sounds that are let go give their share back.
+  EXPECT_TRUE(LoadSound("five.wav")) << LoadError();
 }
 
 TEST_F(DecodeTest, RefusedWavFilesSayWhy) {
