@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr sf_count_t STEPFRAMES = 1 << 16;  // frames decoded between two looks for a signal
+constexpr sf_count_t STEPFRAMES = 1 << 16;  // most frames decoded between two looks for a signal
 
 // The file's bytes as libsndfile's virtual input.
 sf_count_t Length(void* source) {
@@ -99,7 +99,10 @@ bool DecodeWAV(const uint8_t* bytes, size_t size, DecodedSound& out, std::string
   writer.Begin(info.channels, info.samplerate,
                std::min(size_t(std::max<sf_count_t>(info.frames, 0)), size * 2 / channels));
   sf_count_t filled = 0;  // frames decoded
-  std::vector<int16_t> shorts(size_t(STEPFRAMES) * channels);
+  // A step needs no more room than the frames the header counts: a full step's buffers,
+  // zero-filled on every call, cost a short sound far more than its decoding.
+  const sf_count_t step = std::min(STEPFRAMES, std::max<sf_count_t>(info.frames, 1));
+  std::vector<int16_t> shorts(size_t(step) * channels);
   std::vector<float> floats(IsFloat(info.format) ? shorts.size() : 0);
   for (;;) {
     if (SignalStops()) {
@@ -108,11 +111,11 @@ bool DecodeWAV(const uint8_t* bytes, size_t size, DecodedSound& out, std::string
     }
     sf_count_t got;
     if (IsFloat(info.format)) {
-      got = sf_readf_float(open.file, floats.data(), STEPFRAMES);
+      got = sf_readf_float(open.file, floats.data(), step);
       for (size_t i = 0; i < size_t(std::max<sf_count_t>(got, 0)) * channels; i++)
         shorts[i] = FromFloat(floats[i]);
     } else {
-      got = sf_readf_short(open.file, shorts.data(), STEPFRAMES);
+      got = sf_readf_short(open.file, shorts.data(), step);
     }
     if (got <= 0) break;
     filled += got;

@@ -14,6 +14,7 @@
 #include "platform/sound/mixer.h"
 #include "platform/sound/resample.h"
 #include "platform/sound/sound.h"
+#include "platform/sound/soundbatch.h"
 #include "tests/support/ogg_fixture.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/wav_fixture.h"
