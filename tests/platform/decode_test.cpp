@@ -272,7 +272,9 @@ TEST_F(DecodeTest, DecodedSoundsTakeAtMostTheTotalAndTheSoundThatPassesItIsTheOn
   // Two sounds of thirty minutes fit in the total, with less than five minutes to spare.
   const std::string longest = MinutesAt1Hz(30);
   WriteFile("five.wav", MinutesAt1Hz(5));
+#ifndef __SANITIZE_ADDRESS__  // which keeps memory of its own
   const long before = PeakResidentKiB();
+#endif
   std::vector<SoundFile> files;
   for (int n = 1; n <= 4; n++) {
     const std::string path = "SFX/fx" + std::to_string(n) + ".ogg";

@@ -45,9 +45,10 @@ class ClosingBackend : public HeadlessBackend {
   }
 };
 
-std::string long_sound;   // a sound whose loading takes a good while
-std::string long_header;  // an Ogg Vorbis file of 64 MiB of comments and a damaged setup header
-bool signal_first;        // whether the signal comes before the load rather than during it
+std::string long_sound;    // a sound whose loading takes a good while
+std::string long_header;   // an Ogg Vorbis file of 64 MiB of comments and a damaged setup header
+std::string decoded_file;  // the file DecodeOnAWorker decodes
+bool signal_first;         // whether the signal comes before the load rather than during it
 
 // Runs gamemain through the application stub with the closing backend and a display open.
 void RunGame(int (*gamemain)()) {
@@ -75,6 +76,27 @@ void SignalWhenLoading(int sig) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     kill(getpid(), sig);
   }).detach();
+}
+
+// A child's game: a worker decodes decoded_file, a signal arriving before the decode or while it
+// loads, and says why the decode failed; the main thread waits for it, then takes the signal.
+int DecodeOnAWorker() {
+  OpenDisplay();
+  std::thread worker([] {
+    std::shared_ptr<TBank> bank = LoadBank(decoded_file);
+    if (signal_first)
+      raise(SIGTERM);
+    else
+      SignalWhenLoading(SIGTERM);
+    DecodedSound sound;
+    std::string why;
+    if (!DecodeSound(bank->Data(), size_t(bank->Size()), sound, why))
+      ClosingBackend::Say(why.c_str());
+  });
+  worker.join();
+  TakeSignal();
+  ClosingBackend::Say("not taken");
+  return 0;
 }
 
 class Exit : public testing::Test {
@@ -135,22 +157,10 @@ TEST_F(Exit, EachSignalEndsTheGameWith128PlusItAndTheDisplayClosed) {
 }
 
 TEST_F(Exit, AnotherThreadsLoadGivesUpAndTheWaitingMainThreadEnds) {
-  EXPECT_EXIT(RunGame([]() -> int {
-                OpenDisplay();
-                std::thread worker([] {
-                  std::shared_ptr<TBank> bank = LoadBank(long_sound);
-                  raise(SIGTERM);
-                  DecodedSound sound;
-                  std::string why;
-                  if (!DecodeSound(bank->Data(), size_t(bank->Size()), sound, why))
-                    ClosingBackend::Say(why.c_str());
-                });
-                worker.join();
-                TakeSignal();
-                ClosingBackend::Say("not taken");
-                return 0;
-              }),
-              testing::ExitedWithCode(128 + SIGTERM), "^interrupted\ndisplay closed\n$");
+  decoded_file = long_sound;
+  signal_first = true;
+  EXPECT_EXIT(RunGame(DecodeOnAWorker), testing::ExitedWithCode(128 + SIGTERM),
+              "^interrupted\ndisplay closed\n$");
 }
 
 TEST_F(Exit, ASignalStopsTheOpeningOfAVorbisStreamWhereverItIs) {
@@ -160,28 +170,12 @@ TEST_F(Exit, ASignalStopsTheOpeningOfAVorbisStreamWhereverItIs) {
   WriteFile(long_header, OggWithHeaders(EncodeOgg(Tone(4410, 1, 44100, 441, 8000), 1, 44100),
                                         CommentHeader("us", {"JUNK=" + std::string(64 << 20, 'x')}),
                                         std::string("\x05vorbis\0\0\0\0", 11)));
+  decoded_file = long_header;
   for (bool first : {true, false}) {
     SCOPED_TRACE(first ? "a signal before the load" : "a signal while the header is read");
     signal_first = first;
-    EXPECT_EXIT(RunGame([]() -> int {
-                  OpenDisplay();
-                  std::thread worker([] {
-                    std::shared_ptr<TBank> bank = LoadBank(long_header);
-                    if (signal_first)
-                      raise(SIGTERM);
-                    else
-                      SignalWhenLoading(SIGTERM);
-                    DecodedSound sound;
-                    std::string why;
-                    if (!DecodeSound(bank->Data(), size_t(bank->Size()), sound, why))
-                      ClosingBackend::Say(why.c_str());
-                  });
-                  worker.join();
-                  TakeSignal();
-                  ClosingBackend::Say("not taken");
-                  return 0;
-                }),
-                testing::ExitedWithCode(128 + SIGTERM), "^interrupted\ndisplay closed\n$");
+    EXPECT_EXIT(RunGame(DecodeOnAWorker), testing::ExitedWithCode(128 + SIGTERM),
+                "^interrupted\ndisplay closed\n$");
   }
 }
 
