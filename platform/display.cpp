@@ -70,8 +70,6 @@ bool Graphics(int width, int height, int depth, int hz, int flags) {
   display.draw_r = display.draw_g = display.draw_b = 255;
   display.cls_r = display.cls_g = display.cls_b = 0;
   CurrentBackend().SetPointerVisible(!display.pointer_hidden);
-  // The audio device answers on a thread of its own while the game goes on.
-  StartSoundOutput();
   return true;
 }
 
@@ -91,7 +89,11 @@ void EndGraphics() {
 
 void Flip(int sync) {
   TakeSignal();
-  if (display.open) CurrentBackend().Present(sync);
+  if (!display.open) return;
+  CurrentBackend().Present(sync);
+  // The audio device answers on a thread of its own while the game goes on; asked for once the
+  // first frame is up, so that its driver search does not hold that frame back.
+  StartSoundOutput();
 }
 
 int GraphicsWidth() {

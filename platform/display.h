@@ -35,7 +35,7 @@ bool GLGraphics(int width, int height, int depth = 0, int hz = 60,
 void EndGraphics();
 
 // Presents the back buffer: 1 at the vertical blank, -1 paced to the display's refresh rate.
-// Takes no input events.
+// Takes no input events. The first frame presented starts the sound output.
 void Flip(int sync = 1);
 
 // Size of the open display in pixels (0 with none open).

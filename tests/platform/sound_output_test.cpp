@@ -2,8 +2,10 @@
 // or, when none opens, in silence under which every sound call still succeeds.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/display.h"
@@ -83,6 +85,10 @@ class SlowAudioBackend : public HeadlessBackend {
     answer = true;
     changed.notify_all();
   }
+  bool Asked() {
+    std::lock_guard<std::mutex> hold(lock);
+    return asked;
+  }
   void AwaitAsked() {
     std::unique_lock<std::mutex> hold(lock);
     changed.wait(hold, [this] { return asked; });
@@ -102,10 +108,15 @@ SlowAudioBackend& InstallSlowAudio() {
   return ref;
 }
 
-TEST(SoundOutput, TheFirstDisplayStartsItWithoutWaitingForTheDevice) {
+TEST(SoundOutput, TheFirstFramePresentedStartsItWithoutWaitingForTheDevice) {
   SlowAudioBackend& backend = InstallSlowAudio();
-  // The display opens and the game goes on while the device has not answered.
+  // The device is not asked for while the first frame is made, only once it is up; the game
+  // then goes on while the device has not answered.
   ASSERT_TRUE(Graphics(1024, 768, 32, 60));
+  Cls();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(backend.Asked());
+  Flip(1);
   backend.AwaitAsked();
   auto sound = CreateSound({1000, 2000, 3000}, 1, 44100);
   auto channel = AllocChannel();
