@@ -254,7 +254,7 @@ TEST_F(DecodeTest, ASixMinuteSoundLoadsAndTheLengthLimitNamesItself) {
   EXPECT_EQ(LoadError(), "is longer than 30 minutes");
 }
 
-long PeakResidentKiB() {
+[[maybe_unused]] long PeakResidentKiB() {  // unused under ASan
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
