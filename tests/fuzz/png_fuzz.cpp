@@ -1,15 +1,12 @@
-// png_fuzz.cpp -- any bytes as a picture: either a fault is named, or the picture decodes to
-// whole RGBA rows and cuts into exactly the cells it holds. Chunk checksums are put right first,
-// so that the fuzzer reaches what lies inside the chunks.
+// png_fuzz.cpp -- any bytes as a PNG picture, through its decoder and the picture loading. Chunk
+// checksums are put right first, so that the fuzzer reaches what lies inside the chunks.
 #include <zlib.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
-#include "platform/app.h"
-#include "platform/image/image.h"
 #include "platform/image/png.h"
+#include "tests/fuzz/picture_checks.h"
 
 namespace {
 
@@ -34,30 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 << 20) return 0;
   std::vector<uint8_t> bytes(data, data + size);
   FixChecksums(bytes);
-
-  TPixmap picture;
-  bool alpha = false;
-  std::string why;
-  if (!DecodePNG(bytes.data(), bytes.size(), picture, alpha, why)) {
-    if (why.empty() || picture.width != 0 || !picture.pixels.empty()) std::abort();
-    return 0;
-  }
-  if (picture.width <= 0 || picture.height <= 0 ||
-      picture.pixels.size() != size_t(picture.width) * picture.height * 4)
-    std::abort();
-
-  const int cw = (picture.width + 1) / 2, ch = (picture.height + 1) / 2;
-  const int cells = (picture.width / cw) * (picture.height / ch);
-  auto image = DecodeAnimImage(bytes.data(), bytes.size(), cw, ch, 0, cells, MASKEDIMAGE);
-  if (!image || int(image->pixmaps.size()) != cells) std::abort();
-  for (const auto& cell : image->pixmaps) {
-    if (cell->pixels.size() != size_t(cw) * ch * 4) std::abort();
-    if (!alpha) {
-      // Masked: alpha only 0 (black before masking) or 255.
-      for (size_t p = 3; p < cell->pixels.size(); p += 4)
-        if (cell->pixels[p] != 0 && cell->pixels[p] != 255) std::abort();
-    }
-  }
-  if (DecodeAnimImage(bytes.data(), bytes.size(), cw, ch, 0, cells + 1, MASKEDIMAGE)) std::abort();
+  CheckPicture(DecodePNG, bytes.data(), bytes.size());
   return 0;
 }
