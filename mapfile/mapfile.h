@@ -35,7 +35,7 @@ void readmap(const std::shared_ptr<TBank>& bank);
 // gives "". A save that fails changes nothing in memory and ends nothing: it writes its line to
 // standard error with a line end and gives it without one: "Couldn't write the map!" when the
 // file cannot be created (nothing is written), "Error writing to stream" when a write fails
-// after that (the earlier file is kept, except where it is rewritten in place: bank.h).
+// after that (the earlier file is kept, except where it is rewritten in place: filesave.h).
 std::string savemap();
 
 // Block readers: fill one grid from bank at offset for the extent MAPWIDTH x MAPHEIGHT and give
