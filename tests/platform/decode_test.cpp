@@ -5,7 +5,6 @@
 #include <ogg/ogg.h>
 
 #include <cmath>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "platform/sound/sound.h"
 #include "platform/sound/soundbatch.h"
 #include "tests/support/ogg_fixture.h"
+#include "tests/support/peakmemory.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/wav_fixture.h"
 
@@ -254,14 +254,6 @@ TEST_F(DecodeTest, ASixMinuteSoundLoadsAndTheLengthLimitNamesItself) {
   EXPECT_EQ(LoadError(), "is longer than 30 minutes");
 }
 
-[[maybe_unused]] long PeakResidentKiB() {  // unused under ASan
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return 0;
-}
-
 // Minutes of stereo at 1 Hz: a few KB, 10.6 MB a minute once brought to 44100 Hz.
 std::string MinutesAt1Hz(int minutes) {
   const uint32_t bytes = uint32_t(minutes) * 60 * 4;
@@ -273,7 +265,7 @@ TEST_F(DecodeTest, DecodedSoundsTakeAtMostTheTotalAndTheSoundThatPassesItIsTheOn
   const std::string longest = MinutesAt1Hz(30);
   WriteFile("five.wav", MinutesAt1Hz(5));
 #ifndef __SANITIZE_ADDRESS__  // which keeps memory of its own
-  const long before = PeakResidentKiB();
+  const long long before = PeakMemory();
 #endif
   std::vector<SoundFile> files;
   for (int n = 1; n <= 4; n++) {
@@ -293,7 +285,7 @@ TEST_F(DecodeTest, DecodedSoundsTakeAtMostTheTotalAndTheSoundThatPassesItIsTheOn
     EXPECT_FALSE(loaded[2].sound);
     EXPECT_EQ(loaded[2].why, "takes the sounds loaded past 640 MiB");
 #ifndef __SANITIZE_ADDRESS__  // which keeps memory of its own
-    EXPECT_LT(PeakResidentKiB() - before, 700L << 10) << "KiB more at the peak";
+    EXPECT_LT(PeakMemory() - before, 700LL << 20) << "bytes more at the peak";
 #endif
     // One at a time too, while they are held.
     EXPECT_FALSE(LoadSound("five.wav"));

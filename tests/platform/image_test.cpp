@@ -1,6 +1,5 @@
 // image_test.cpp -- pictures: PNG kinds decoded, recognised by content, cut into cells, masked.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
@@ -8,6 +7,7 @@
 
 #include "platform/image/image.h"
 #include "platform/loaderror.h"
+#include "tests/support/peakmemory.h"
 #include "tests/support/picture_fixture.h"
 #include "tests/support/png_fixture.h"
 #include "tests/support/tempdir.h"
@@ -377,13 +377,6 @@ long long BytesRead() {
   while (io >> key >> value)
     if (key == "rchar:") return value;
   return -1;
-}
-
-// The most memory this process has held so far, in bytes.
-long long PeakMemory() {
-  struct rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss * 1024LL;
 }
 
 // A picture file one byte over 256 MiB, a good picture at its start and a hole after: its size
