@@ -18,7 +18,7 @@ constexpr int TILECOUNT = 256;  // cells of the tile sheet
 // map values with rules of their own.
 constexpr int CHANGETILE = 49;  // becomes CHANGEDTILE at the first ordinary bounce on it
 constexpr int CHANGEDTILE = 50;
-constexpr int CRUMBLETILE = 209;  // sinks once touched, then crumbles away
+constexpr int CRUMBLETILE = 209;  // sinks once touched, then crumbles away; drawn with cell 209
 constexpr int ORBTILE = 232;      // carries an orb until taken
 
 // state values.

@@ -3,10 +3,11 @@
 
 #include <string>
 
-// Why the last LoadBank, LoadImage, LoadAnimImage or LoadSound on this thread gave null, in a few
-// words ("file is missing", "not a regular file", "too large (N bytes)", ...). Set by each failed
-// load and kept until the next; a load that succeeds leaves it as it was. Empty until the first
-// failure. Each thread has its own, so loads may run on several threads at once.
+// Why the last LoadBank, LoadImage, LoadAnimImage, LoadSound, FileReader::Open or FileReader::Read
+// on this thread failed, in a few words ("file is missing", "not a regular file", "too large (N
+// bytes)", ...). Set by each failed load and kept until the next; a load that succeeds leaves it
+// as it was. Empty until the first failure. Each thread has its own, so loads may run on several
+// threads at once.
 const std::string& LoadError();
 void SetLoadError(const std::string& why);
 

@@ -1,5 +1,5 @@
 // frame.h -- one game frame, its steps written once: the game's loop runs it, and so do the
-// scenario tests, the real-GL test and the benchmarks.
+// scenario tests, the real-GL test and the draw benchmark.
 #pragma once
 
 // Whether a frame ends with the level-end test. Tests that play past the level's end skip it,

@@ -12,6 +12,6 @@ bool IsPNG(const uint8_t* bytes, size_t size);
 
 // Decodes a whole PNG file held in bytes into out (8-bit RGBA, rows from the top). Grey, palette,
 // 16-bit and interlaced files are converted; alpha tells whether the file carries alpha (an alpha
-// channel or transparency information). False with why set ("damaged PNG picture: ...") when the
+// channel or transparency information). False with why set ("damaged PNG picture (...)") when the
 // bytes cannot be decoded; out is then empty.
 bool DecodePNG(const uint8_t* bytes, size_t size, TPixmap& out, bool& alpha, std::string& why);

@@ -1,6 +1,7 @@
 // sdl_target.h -- where a display's frames are drawn: straight into the window when it has the
 // display's size, else into an offscreen picture of that size that each presentation scales
-// into the window, aspect kept, with black bars around it.
+// into the window, aspect kept, with black bars around it. Without framebuffer objects the
+// frames are drawn straight into their place on the window.
 #pragma once
 
 #include <GL/gl.h>

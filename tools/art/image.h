@@ -45,5 +45,5 @@ class Image {
   std::vector<Colour> pixels_;
 };
 
-// Prints "tool: message" to standard error and exits with status 1.
+// Prints message and a line end to standard error and exits with status 1.
 [[noreturn]] void toolfail(const std::string& message);

@@ -109,7 +109,7 @@ Image instructionspicture(const PictureKit& kit) {
     const char* text;
     const char* more;
   };
-  // Icons: the ball, a wall face, a cracked slab, an orb on its base, the scroll arrow, the flag.
+  // Icons: the ball, a wall face, a cracked slab, an orb on its base, the scroll arrow.
   const Line lines[] = {
       {135, "Arrow keys steer the ball.", "Every bounce gives it a push the way you hold."},
       {43, "Walls knock the ball back.", "The far wall and the near edge keep it in play."},

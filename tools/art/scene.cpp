@@ -9,7 +9,7 @@
 
 namespace {
 
-// Rows top to top + rows of sheet cell n, from its row v0 down, at (x, y).
+// rows rows of sheet cell n, from its row v0 down (wrapping at its foot), at (x, y).
 void drawpart(Image& out, const Image& sheet, int n, int x, int y, int v0, int rows) {
   int left = (n % SHEETCELLS) * 64, top = (n / SHEETCELLS) * 64;
   for (int r = 0; r < rows; r++)
