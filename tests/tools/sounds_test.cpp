@@ -10,6 +10,7 @@
 
 #include "tests/tools/content.h"
 #include "tools/audio/effects.h"
+#include "tools/audio/tone.h"
 #include "tools/audio/tune.h"
 
 namespace {
@@ -113,3 +114,24 @@ TEST(Sounds, MusicLoopsWithoutASeam) {
 }
 
 }  // namespace
+
+// A tone that begins before its buffer: cut off, the buffer holds the tone from where the buffer
+// begins; wrapped, the part before comes round at the end. Nothing is written outside it.
+TEST(Sounds, AToneBeginningBeforeItsBufferStaysInside) {
+  Tone tone;
+  tone.gate = 0.05;
+  const size_t frames = RATE / 10, early = RATE / 50;  // a 0.1 s buffer, 0.02 s early
+  Buffer whole(frames + early);                        // the tone mixed from its start
+  mixtone(whole, tone, false);
+  tone.start = -static_cast<double>(early) / RATE;
+  for (bool wrap : {false, true}) {
+    SCOPED_TRACE(wrap ? "wrapped" : "cut off");
+    Buffer buffer(frames);
+    mixtone(buffer, tone, wrap);
+    for (size_t f = 0; f < frames; f++) {
+      float want = whole.samples[2 * (f + early)];
+      if (wrap && f >= frames - early) want += whole.samples[2 * (f + early - frames)];
+      ASSERT_FLOAT_EQ(buffer.samples[2 * f], want) << "frame " << f;
+    }
+  }
+}

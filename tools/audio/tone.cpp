@@ -156,10 +156,15 @@ void mixtone(Buffer& buffer, const Tone& t, bool wrap) {
     if (time > t.gate) level *= std::max(0.0, 1 - (time - t.gate) / t.release);
     double v = s * level * t.gain;
     long at = begin + n;
+    // A tone may begin before the buffer (a negative start): wrapped, that part comes round from
+    // the end; otherwise it is dropped.
     if (wrap) {
       at %= static_cast<long>(frames);
+      if (at < 0) at += static_cast<long>(frames);
     } else if (at >= static_cast<long>(frames)) {
       break;
+    } else if (at < 0) {
+      continue;
     }
     buffer.samples[2 * at] += static_cast<float>(v * left);
     buffer.samples[2 * at + 1] += static_cast<float>(v * right);
