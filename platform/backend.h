@@ -13,10 +13,9 @@
 
 struct TImage;
 
-// Key codes run from 1 to KEYCOUNT - 1; a backend hands over 0 for a key without one. Letters are
-// their capital's ASCII code ('A' to 'Z'), digits theirs (KEY0 to KEY0 + 9); F1 to F12 run on
-// from KEYF1 and the keypad's digits from KEYNUMPAD0. The game asks for Escape, Space, the
-// arrows, 0, E, T, left Shift and left Control.
+// Key codes run from 1 to KEYCOUNT - 1. Letters are their capital's ASCII code ('A' to 'Z'),
+// digits theirs (KEY0 to KEY0 + 9); F1 to F12 run on from KEYF1 and the keypad's digits from
+// KEYNUMPAD0. The game asks for Escape, Space, the arrows, 0, E, T, left Shift and left Control.
 constexpr int KEYCOUNT = 256;
 
 constexpr int KEYBACKSPACE = 8;
