@@ -16,7 +16,7 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/autotile.h"
+#include "autotile/autotile.h"
 #include "editor/leveleditor.h"
 #include "level/assets.h"
 #include "physics/physics.h"

@@ -2,7 +2,7 @@
 // tool of the mode.
 #include <string>
 
-#include "editor/autotile.h"
+#include "autotile/autotile.h"
 #include "editor/leveleditor.h"
 #include "level/level.h"
 #include "mapfile/mapfile.h"

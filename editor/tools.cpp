@@ -2,7 +2,7 @@
 // it, each as the tool mode says.
 #include <cstdint>
 
-#include "editor/autotile.h"
+#include "autotile/autotile.h"
 #include "editor/leveleditor.h"
 #include "level/cells.h"
 #include "platform/input.h"

@@ -4,7 +4,7 @@
 // accessors by world position and by cell index in level/cells.h.
 //
 // Globals owned elsewhere: world_pitch (render/projection.h); the autotile table and set
-// (editor/autotile.h); the editor's own state (editor/leveleditor.h).
+// (autotile/autotile.h); the editor's own state (editor/leveleditor.h).
 #pragma once
 
 #include <cstdint>

@@ -13,8 +13,61 @@
 
 struct TImage;
 
-// Key codes run from 1 to KEYCOUNT - 1 (input.h names the ones the game asks for).
+// Key codes run from 1 to KEYCOUNT - 1. Letters are their capital's ASCII code ('A' to 'Z'),
+// digits theirs (KEY0 to KEY0 + 9); F1 to F12 run on from KEYF1 and the keypad's digits from
+// KEYNUMPAD0. The game asks for Escape, Space, the arrows, 0, E, T, left Shift and left Control.
 constexpr int KEYCOUNT = 256;
+
+constexpr int KEYBACKSPACE = 8;
+constexpr int KEYTAB = 9;
+constexpr int KEYRETURN = 13;  // either Return or the keypad's Enter
+constexpr int KEYPAUSE = 19;
+constexpr int KEYCAPSLOCK = 20;
+constexpr int KEYESCAPE = 27;
+constexpr int KEYSPACE = 32;
+constexpr int KEYPAGEUP = 33;
+constexpr int KEYPAGEDOWN = 34;
+constexpr int KEYEND = 35;
+constexpr int KEYHOME = 36;
+constexpr int KEYLEFT = 37;
+constexpr int KEYUP = 38;
+constexpr int KEYRIGHT = 39;
+constexpr int KEYDOWN = 40;
+constexpr int KEYPRINTSCREEN = 44;
+constexpr int KEYINSERT = 45;
+constexpr int KEYDELETE = 46;
+constexpr int KEY0 = 48;
+constexpr int KEYE = 69;
+constexpr int KEYT = 84;
+constexpr int KEYLWIN = 91;
+constexpr int KEYRWIN = 92;
+constexpr int KEYMENU = 93;
+constexpr int KEYNUMPAD0 = 96;
+constexpr int KEYMULTIPLY = 106;  // the keypad's operators and point
+constexpr int KEYADD = 107;
+constexpr int KEYSUBTRACT = 109;
+constexpr int KEYDECIMAL = 110;
+constexpr int KEYDIVIDE = 111;
+constexpr int KEYF1 = 112;
+constexpr int KEYNUMLOCK = 144;
+constexpr int KEYSCROLLLOCK = 145;
+constexpr int KEYLSHIFT = 160;
+constexpr int KEYRSHIFT = 161;
+constexpr int KEYLCONTROL = 162;
+constexpr int KEYRCONTROL = 163;
+constexpr int KEYLALT = 164;
+constexpr int KEYRALT = 165;
+constexpr int KEYSEMICOLON = 186;  // punctuation, by its place on a US keyboard
+constexpr int KEYEQUALS = 187;
+constexpr int KEYCOMMA = 188;
+constexpr int KEYMINUS = 189;
+constexpr int KEYPERIOD = 190;
+constexpr int KEYSLASH = 191;
+constexpr int KEYGRAVE = 192;
+constexpr int KEYLEFTBRACKET = 219;
+constexpr int KEYBACKSLASH = 220;
+constexpr int KEYRIGHTBRACKET = 221;
+constexpr int KEYAPOSTROPHE = 222;
 
 // DisplayMode flags.
 constexpr int GRAPHICSBACKBUFFER = 2;

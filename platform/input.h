@@ -1,20 +1,7 @@
 // input.h -- keyboard and mouse queries. Every query first takes the backend's pending events.
 #pragma once
 
-#include "platform/backend.h"  // KEYCOUNT, the range of key codes
-
-// Key codes.
-constexpr int KEYESCAPE = 27;
-constexpr int KEYSPACE = 32;
-constexpr int KEYLEFT = 37;
-constexpr int KEYUP = 38;
-constexpr int KEYRIGHT = 39;
-constexpr int KEYDOWN = 40;
-constexpr int KEY0 = 48;
-constexpr int KEYE = 69;
-constexpr int KEYT = 84;
-constexpr int KEYLSHIFT = 160;
-constexpr int KEYLCONTROL = 162;
+#include "platform/backend.h"  // the key codes (KEYESCAPE, ...) and their range, KEYCOUNT
 
 // Presses of key since it was last asked (or since input state was last cleared); resets the
 // count. Auto-repeat does not count. A key held since before the state was cleared counts as up

@@ -1,7 +1,7 @@
 // startup.cpp -- the game's start-up steps, in their order.
 #include "shell/shell.h"
 
-#include "editor/autotile.h"
+#include "autotile/autotile.h"
 #include "level/level.h"
 #include "mapfile/mapfile.h"
 #include "platform/display.h"

@@ -70,69 +70,73 @@ void TakeSdlEvents(const EventWindow& at, KeyFilter& keys, std::vector<InputEven
 // The table of key codes.
 namespace {
 
-// Keys with a code of their own; the runs of letters, digits, F keys and keypad digits are
-// ranges in FromScancode.
+// Keys with a code of their own, by position; the runs of letters, digits, F keys and keypad
+// digits are ranges in FromScancode.
 struct ScancodeCode {
   SDL_Scancode scancode;
   int code;
 };
 
 constexpr ScancodeCode CODES[] = {
-    {SDL_SCANCODE_0, 48},
-    {SDL_SCANCODE_BACKSPACE, 8},
-    {SDL_SCANCODE_TAB, 9},
-    {SDL_SCANCODE_RETURN, 13},
-    {SDL_SCANCODE_KP_ENTER, 13},
-    {SDL_SCANCODE_PAUSE, 19},
-    {SDL_SCANCODE_CAPSLOCK, 20},
-    {SDL_SCANCODE_ESCAPE, 27},
-    {SDL_SCANCODE_SPACE, 32},
-    {SDL_SCANCODE_PAGEUP, 33},
-    {SDL_SCANCODE_PAGEDOWN, 34},
-    {SDL_SCANCODE_END, 35},
-    {SDL_SCANCODE_HOME, 36},
-    {SDL_SCANCODE_LEFT, 37},
-    {SDL_SCANCODE_UP, 38},
-    {SDL_SCANCODE_RIGHT, 39},
-    {SDL_SCANCODE_DOWN, 40},
-    {SDL_SCANCODE_PRINTSCREEN, 44},
-    {SDL_SCANCODE_INSERT, 45},
-    {SDL_SCANCODE_DELETE, 46},
-    {SDL_SCANCODE_LGUI, 91},
-    {SDL_SCANCODE_RGUI, 92},
-    {SDL_SCANCODE_APPLICATION, 93},
-    {SDL_SCANCODE_KP_0, 96},
-    {SDL_SCANCODE_KP_MULTIPLY, 106},
-    {SDL_SCANCODE_KP_PLUS, 107},
-    {SDL_SCANCODE_KP_MINUS, 109},
-    {SDL_SCANCODE_KP_PERIOD, 110},
-    {SDL_SCANCODE_KP_DIVIDE, 111},
-    {SDL_SCANCODE_NUMLOCKCLEAR, 144},
-    {SDL_SCANCODE_SCROLLLOCK, 145},
-    {SDL_SCANCODE_LSHIFT, 160},
-    {SDL_SCANCODE_RSHIFT, 161},
-    {SDL_SCANCODE_LCTRL, 162},
-    {SDL_SCANCODE_RCTRL, 163},
-    {SDL_SCANCODE_LALT, 164},
-    {SDL_SCANCODE_RALT, 165},
-    {SDL_SCANCODE_SEMICOLON, 186},
-    {SDL_SCANCODE_EQUALS, 187},
-    {SDL_SCANCODE_COMMA, 188},
-    {SDL_SCANCODE_MINUS, 189},
-    {SDL_SCANCODE_PERIOD, 190},
-    {SDL_SCANCODE_SLASH, 191},
-    {SDL_SCANCODE_GRAVE, 192},
-    {SDL_SCANCODE_LEFTBRACKET, 219},
-    {SDL_SCANCODE_BACKSLASH, 220},
-    {SDL_SCANCODE_RIGHTBRACKET, 221},
-    {SDL_SCANCODE_APOSTROPHE, 222},
+    {SDL_SCANCODE_0, KEY0},
+    {SDL_SCANCODE_BACKSPACE, KEYBACKSPACE},
+    {SDL_SCANCODE_TAB, KEYTAB},
+    {SDL_SCANCODE_RETURN, KEYRETURN},
+    {SDL_SCANCODE_KP_ENTER, KEYRETURN},
+    {SDL_SCANCODE_PAUSE, KEYPAUSE},
+    {SDL_SCANCODE_CAPSLOCK, KEYCAPSLOCK},
+    {SDL_SCANCODE_ESCAPE, KEYESCAPE},
+    {SDL_SCANCODE_SPACE, KEYSPACE},
+    {SDL_SCANCODE_PAGEUP, KEYPAGEUP},
+    {SDL_SCANCODE_PAGEDOWN, KEYPAGEDOWN},
+    {SDL_SCANCODE_END, KEYEND},
+    {SDL_SCANCODE_HOME, KEYHOME},
+    {SDL_SCANCODE_LEFT, KEYLEFT},
+    {SDL_SCANCODE_UP, KEYUP},
+    {SDL_SCANCODE_RIGHT, KEYRIGHT},
+    {SDL_SCANCODE_DOWN, KEYDOWN},
+    {SDL_SCANCODE_PRINTSCREEN, KEYPRINTSCREEN},
+    {SDL_SCANCODE_INSERT, KEYINSERT},
+    {SDL_SCANCODE_DELETE, KEYDELETE},
+    {SDL_SCANCODE_LGUI, KEYLWIN},
+    {SDL_SCANCODE_RGUI, KEYRWIN},
+    {SDL_SCANCODE_APPLICATION, KEYMENU},
+    {SDL_SCANCODE_KP_0, KEYNUMPAD0},
+    {SDL_SCANCODE_KP_MULTIPLY, KEYMULTIPLY},
+    {SDL_SCANCODE_KP_PLUS, KEYADD},
+    {SDL_SCANCODE_KP_MINUS, KEYSUBTRACT},
+    {SDL_SCANCODE_KP_PERIOD, KEYDECIMAL},
+    {SDL_SCANCODE_KP_DIVIDE, KEYDIVIDE},
+    {SDL_SCANCODE_NUMLOCKCLEAR, KEYNUMLOCK},
+    {SDL_SCANCODE_SCROLLLOCK, KEYSCROLLLOCK},
+    {SDL_SCANCODE_LSHIFT, KEYLSHIFT},
+    {SDL_SCANCODE_RSHIFT, KEYRSHIFT},
+    {SDL_SCANCODE_LCTRL, KEYLCONTROL},
+    {SDL_SCANCODE_RCTRL, KEYRCONTROL},
+    {SDL_SCANCODE_LALT, KEYLALT},
+    {SDL_SCANCODE_RALT, KEYRALT},
+    {SDL_SCANCODE_SEMICOLON, KEYSEMICOLON},
+    {SDL_SCANCODE_EQUALS, KEYEQUALS},
+    {SDL_SCANCODE_COMMA, KEYCOMMA},
+    {SDL_SCANCODE_MINUS, KEYMINUS},
+    {SDL_SCANCODE_PERIOD, KEYPERIOD},
+    {SDL_SCANCODE_SLASH, KEYSLASH},
+    {SDL_SCANCODE_GRAVE, KEYGRAVE},
+    {SDL_SCANCODE_LEFTBRACKET, KEYLEFTBRACKET},
+    {SDL_SCANCODE_BACKSLASH, KEYBACKSLASH},
+    {SDL_SCANCODE_RIGHTBRACKET, KEYRIGHTBRACKET},
+    {SDL_SCANCODE_APOSTROPHE, KEYAPOSTROPHE},
 };
 
+// SDL numbers the letters, the digits 1 to 9 (0 comes after them), F1 to F12 and the keypad's
+// digits 1 to 9 (its 0 after them) in runs, as the game's codes run.
 int FromScancode(SDL_Scancode sc) {
-  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 65 + (sc - SDL_SCANCODE_A);
-  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return 49 + (sc - SDL_SCANCODE_1);
-  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return 112 + (sc - SDL_SCANCODE_F1);
-  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return 97 + (sc - SDL_SCANCODE_KP_1);
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
+  if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return KEY0 + 1 + (sc - SDL_SCANCODE_1);
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return KEYF1 + (sc - SDL_SCANCODE_F1);
+  if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) {
+    return KEYNUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1);
+  }
   for (const ScancodeCode& k : CODES) {
     if (k.scancode == sc) return k.code;
   }
@@ -143,8 +147,8 @@ int FromScancode(SDL_Scancode sc) {
 
 int SdlKeyCode(SDL_Keycode sym, SDL_Scancode scancode) {
   // Letters and digits follow the keyboard's layout; everything else its position.
-  if (sym >= SDLK_a && sym <= SDLK_z) return 65 + (sym - SDLK_a);
-  if (sym >= SDLK_0 && sym <= SDLK_9) return 48 + (sym - SDLK_0);
+  if (sym >= SDLK_a && sym <= SDLK_z) return 'A' + (sym - SDLK_a);
+  if (sym >= SDLK_0 && sym <= SDLK_9) return KEY0 + (sym - SDLK_0);
   return FromScancode(scancode);
 }
 

@@ -26,9 +26,9 @@ struct EventWindow {
 // The end of the batch ends the run of keys restated after a focus gain.
 void TakeSdlEvents(const EventWindow& at, KeyFilter& keys, std::vector<InputEvent>& out);
 
-// The game's code of a key (27 Escape, 32 Space, 37-40 arrows, 48-57 digits, 65-90 letters, 160
-// left Shift, 162 left Control, ...): a letter or digit from the key's symbol (the keyboard's
-// layout), every other key from its position. 0 for a key without a code.
+// The game's code of a key (the seam's KEYESCAPE, KEYLEFT, ...; letters their capital's ASCII
+// code): a letter or digit from the key's symbol (the keyboard's layout), every other key from
+// its position. 0 for a key without a code.
 int SdlKeyCode(SDL_Keycode sym, SDL_Scancode scancode);
 
 // The game's button number (1 left, 2 right, 3 middle) of an SDL button; 0 for others.

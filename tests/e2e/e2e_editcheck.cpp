@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/autotile.h"
+#include "autotile/autotile.h"
 #include "editor/leveleditor.h"
 #include "level/level.h"
 #include "mapfile/mapfile.h"

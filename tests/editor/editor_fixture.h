@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "editor/autotile.h"
+#include "autotile/autotile.h"
 #include "editor/leveleditor.h"
 #include "level/assets.h"
 #include "physics/physics.h"

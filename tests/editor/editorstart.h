@@ -2,7 +2,7 @@
 // that every editor test starts from what the program starts from, not from values of its own.
 #pragma once
 
-#include "editor/autotile.h"
+#include "autotile/autotile.h"
 #include "editor/leveleditor.h"
 #include "render/projection.h"
 

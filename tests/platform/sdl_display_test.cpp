@@ -205,4 +205,24 @@ TEST(SdlKeys, KeysHaveTheGameCodes) {
   EXPECT_EQ(SdlButtonCode(SDL_BUTTON_X1), 0);
 }
 
+// Every key's place gets a code in the seam's range, and no two places share one but Return and
+// the keypad's Enter: a key paired with another key's name would be heard as that key.
+TEST(SdlKeys, EveryPlaceHasACodeOfItsOwnInRange) {
+  std::vector<int> place(KEYCOUNT, -1);
+  int coded = 0;
+  for (int sc = 0; sc < SDL_NUM_SCANCODES; sc++) {
+    int code = SdlKeyCode(SDLK_UNKNOWN, static_cast<SDL_Scancode>(sc));
+    ASSERT_GE(code, 0) << sc;
+    ASSERT_LT(code, KEYCOUNT) << sc;
+    if (code == 0) continue;
+    coded++;
+    if (place[code] >= 0 && code == KEYRETURN) continue;
+    EXPECT_EQ(place[code], -1) << "scancodes " << place[code] << " and " << sc << " give " << code;
+    place[code] = sc;
+  }
+  // 26 letters, 10 digits, 12 F keys, 10 keypad digits and 46 other places, Return and the
+  // keypad's Enter among them.
+  EXPECT_EQ(coded, 104);
+}
+
 }  // namespace

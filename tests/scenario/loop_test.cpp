@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/autotile.h"
+#include "autotile/autotile.h"
 #include "level/assets.h"
 #include "platform/backend.h"
 #include "platform/headless/headless.h"

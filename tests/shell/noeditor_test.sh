@@ -1,7 +1,8 @@
 #!/bin/sh
-# noeditor_test.sh -- the game's executable holds none of the level editor's loop: nothing in the
-# game calls edit, so the linker leaves it out. The game's own entry must be found, so that an
-# executable without symbols cannot pass.
+# noeditor_test.sh -- the game's executable holds none of the level editor's loop. shell/ neither
+# includes nor links editor/ (the layer check holds the includes); this holds the executable
+# itself, however the editor might reach it (a library added to its link, a declaration written
+# by hand). The game's own entry must be found, so that an executable without symbols cannot pass.
 game=${1:?the game executable}
 symbols=$(nm -C "$game") || { echo "FAIL: nm cannot read $game" >&2; exit 1; }
 echo "$symbols" | grep -q ' tiltball::main()$' || { echo "FAIL: no symbols in $game" >&2; exit 1; }

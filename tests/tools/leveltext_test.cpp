@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "editor/autotile.h"
+#include "autotile/autotile.h"
 #include "level/level.h"
 #include "tests/support/fixednumbers.h"
 #include "tools/level/leveltext.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "editor/autotile.h"
+#include "autotile/autotile.h"
 #include "platform/image/image.h"
 #include "platform/loaderror.h"
 #include "tests/tools/content.h"

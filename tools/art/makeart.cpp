@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "editor/autotile.h"
+#include "autotile/autotile.h"
 #include "tools/art/ground.h"
 #include "tools/art/pictures.h"
 #include "tools/art/sheet.h"

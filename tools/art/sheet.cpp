@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "editor/autotile.h"
+#include "autotile/autotile.h"
 #include "tools/art/noise.h"
 #include "tools/art/paint.h"
 #include "tools/art/sprites.h"

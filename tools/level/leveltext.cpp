@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "editor/autotile.h"
+#include "autotile/autotile.h"
 #include "editor/leveleditor.h"
 #include "level/level.h"
 

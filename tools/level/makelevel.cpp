@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "editor/autotile.h"
+#include "autotile/autotile.h"
 #include "level/level.h"
 #include "mapfile/mapfile.h"
 #include "tools/level/leveltext.h"

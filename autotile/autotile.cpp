@@ -1,5 +1,5 @@
 // autotile.cpp -- the editor's autotile set and the fitting of floor tiles around a cell.
-#include "editor/autotile.h"
+#include "autotile/autotile.h"
 #include "level/cells.h"
 
 int current_autotile = 0;

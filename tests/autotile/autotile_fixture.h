@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "editor/autotile.h"
+#include "autotile/autotile.h"
 #include "level/cells.h"
 #include "tests/support/freshlevel.h"
 

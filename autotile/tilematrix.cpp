@@ -1,5 +1,5 @@
 // tilematrix.cpp -- the autotile pattern table and its start-up fill.
-#include "editor/autotile.h"
+#include "autotile/autotile.h"
 
 std::shared_ptr<tile_pattern> tile_matrix[PATTERNCOUNT];
 

@@ -1,6 +1,6 @@
 // dofronts.cpp -- fitting the front faces along a painted cell's row and the ground tiles in
 // front of and beside it.
-#include "editor/autotile.h"
+#include "autotile/autotile.h"
 #include "level/cells.h"
 
 namespace {

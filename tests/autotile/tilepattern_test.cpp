@@ -1,5 +1,5 @@
 // tilepattern_test.cpp -- a pattern's layout and which neighbours count as joined.
-#include "tests/editor/autotile_fixture.h"
+#include "tests/autotile/autotile_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/editor/autotile_fixture.h"
+#include "tests/autotile/autotile_fixture.h"
 
 namespace {
 

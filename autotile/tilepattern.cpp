@@ -1,5 +1,5 @@
 // tilepattern.cpp -- making a 3 x 3 autotile pattern and testing a cell's neighbourhood with it.
-#include "editor/autotile.h"
+#include "autotile/autotile.h"
 #include "level/cells.h"
 
 std::shared_ptr<tile_pattern> tile_pattern::set(int a, int b, int c, int d, int e, int f, int g,

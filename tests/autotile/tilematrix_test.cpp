@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/editor/autotile_fixture.h"
+#include "tests/autotile/autotile_fixture.h"
 
 namespace {
 
