@@ -1,4 +1,4 @@
-// vorbis.cpp -- Ogg Vorbis streams decoded whole from memory through libvorbisfile.
+// vorbis.cpp -- Ogg Vorbis streams decoded whole through libvorbisfile, read a stretch at a time.
 #include "platform/sound/vorbis.h"
 
 #include <vorbis/vorbisfile.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/files/memorystream.h"
+#include "platform/files/bytesource.h"
 #include "platform/signals.h"
 
 namespace {
@@ -17,48 +17,50 @@ constexpr size_t STRETCHFRAMES = size_t(1) << 16;  // frames decoded at most bet
 
 // A few bytes that libvorbisfile is given in place of the file's own.
 struct Patch {
-  size_t at;
+  long long at;
   std::vector<uint8_t> bytes;
 };
 
-// The file's bytes as a stream libvorbisfile reads, seeks and tells.
-struct Memory {
-  const uint8_t* bytes;
-  size_t size;
-  MemoryStream stream;
+// The file's bytes as a stream libvorbisfile reads, seeks and tells, with the patches laid over.
+struct Reading {
+  SourceStream stream;
   std::vector<Patch> patches;
-  bool stopped = false;  // an exit signal stopped the reading: the stream ended there
 };
 
-size_t ReadMemory(void* to, size_t size, size_t count, void* source) {
-  Memory& m = *static_cast<Memory*>(source);
+size_t ReadStream(void* to, size_t size, size_t count, void* source) {
+  Reading& r = *static_cast<Reading*>(source);
   if (size == 0) return 0;
   // Opening and decoding read a stretch at a time; a pending exit signal ends the stream between
-  // two, so that libvorbisfile gives up at once.
-  if (m.stopped || SignalStops()) {
-    m.stopped = true;
-    return 0;
+  // two, so that libvorbisfile gives up at once (the source remembers why).
+  if (SignalStops()) r.stream.Source().Fail("interrupted");
+  const long long left = r.stream.Size() - r.stream.Tell();
+  const size_t items = std::min(count, size_t(std::max(left, 0LL)) / size);
+  const long long from = r.stream.Tell();
+  const size_t got = r.stream.Read(to, items * size);
+  const long long to_end = from + (long long)got;
+  for (const Patch& p : r.patches) {
+    const long long lo = std::max(p.at, from);
+    const long long hi = std::min(p.at + (long long)p.bytes.size(), to_end);
+    if (lo < hi)
+      std::memcpy(static_cast<uint8_t*>(to) + (lo - from), &p.bytes[size_t(lo - p.at)],
+                  size_t(hi - lo));
   }
-  const size_t items = std::min(count, m.stream.Left() / size);
-  const size_t from = m.stream.Tell(), to_end = from + m.stream.Read(to, items * size);
-  for (const Patch& p : m.patches) {
-    const size_t lo = std::max(p.at, from), hi = std::min(p.at + p.bytes.size(), to_end);
-    if (lo < hi) std::memcpy(static_cast<uint8_t*>(to) + (lo - from), &p.bytes[lo - p.at], hi - lo);
-  }
-  return items;
+  return got / size;
 }
 
-int SeekMemory(void* source, ogg_int64_t offset, int whence) {
-  return static_cast<Memory*>(source)->stream.Seek(offset, whence) ? 0 : -1;
+int SeekStream(void* source, ogg_int64_t offset, int whence) {
+  return static_cast<Reading*>(source)->stream.Seek(offset, whence) ? 0 : -1;
 }
 
-long TellMemory(void* source) {
-  return long(static_cast<Memory*>(source)->stream.Tell());
+long TellStream(void* source) {
+  return long(static_cast<Reading*>(source)->stream.Tell());
 }
 
 // True when the first Ogg page begins a Vorbis stream: its first packet is the identification
 // header. Tells a broken Vorbis file from an Ogg file of some other kind.
-bool StartsVorbis(const uint8_t* bytes, size_t size) {
+bool StartsVorbis(ByteSource& source) {
+  uint8_t bytes[27 + 255 + 7];
+  const size_t size = source.Read(0, bytes, sizeof bytes);
   if (size < 27) return false;
   const size_t body = 27 + size_t(bytes[26]);
   return size >= body + 7 && std::memcmp(bytes + body, "\x01vorbis", 7) == 0;
@@ -73,17 +75,23 @@ bool PacketGoesOn(const ogg_page& page) {
 }
 
 // The comment header that begins on page, at offset in the file, given as an empty one: no
-// vendor, no comment, the framing bit; the page's checksum made anew.
-void EmptyComments(const ogg_page& page, size_t offset, std::vector<Patch>& patches) {
+// vendor, no comment, the framing bit. It is also ended on this page: the last lacing value, 255,
+// becomes 254, so libogg takes the packet as whole here and never gathers the rest (the segments
+// that go on at the start of the pages after are skipped, since no packet is in progress). The
+// page's last byte is thereby left outside it, a stray byte that the page search steps over. The
+// page's checksum is made anew over the shortened page.
+void EmptyComments(const ogg_page& page, long long offset, std::vector<Patch>& patches) {
   std::vector<uint8_t> copy(page.header, page.header + page.header_len);
   copy.insert(copy.end(), page.body, page.body + page.body_len);
-  ogg_page fixed{copy.data(), page.header_len, copy.data() + page.header_len, page.body_len};
+  ogg_page fixed{copy.data(), page.header_len, copy.data() + page.header_len, page.body_len - 1};
+  fixed.header[page.header_len - 1] = 254;
   std::memset(fixed.body + 7, 0, 8);
   fixed.body[15] = 1;
   ogg_page_checksum_set(&fixed);
-  patches.push_back(Patch{offset + 22, std::vector<uint8_t>(copy.begin() + 22, copy.begin() + 26)});
-  patches.push_back(Patch{offset + size_t(page.header_len) + 7,
-                          std::vector<uint8_t>(fixed.body + 7, fixed.body + 16)});
+  patches.push_back(
+      Patch{offset + 22, std::vector<uint8_t>(copy.begin() + 22, copy.begin() + page.header_len)});
+  patches.push_back(
+      Patch{offset + page.header_len + 7, std::vector<uint8_t>(fixed.body + 7, fixed.body + 16)});
 }
 
 // Walks the file's Ogg pages as libogg finds them, a stretch at a time. The game reads no
@@ -92,7 +100,8 @@ void EmptyComments(const ogg_page& page, size_t offset, std::vector<Patch>& patc
 // end on its first page is read by libvorbisfile as an empty one. cut is set when a stream that
 // begins in the file lacks its last page (the one marked as its end). False ("interrupted") when
 // an exit signal stops the walk.
-bool WalkPages(Memory& memory, bool& cut, std::string& why) {
+bool WalkPages(Reading& reading, bool& cut, std::string& why) {
+  ByteSource& source = reading.stream.Source();
   struct Stream {
     long serial;
     bool vorbis;
@@ -102,25 +111,25 @@ bool WalkPages(Memory& memory, bool& cut, std::string& why) {
   std::vector<Stream> streams;
   ogg_sync_state sync;
   ogg_sync_init(&sync);
-  size_t fed = 0, offset = 0;  // offset: where in the file the page looked for next begins
+  long long fed = 0, offset = 0;  // offset: where in the file the page looked for next begins
   for (;;) {
     ogg_page page;
     const long n = ogg_sync_pageseek(&sync, &page);
     if (n < 0) {
-      offset += size_t(-n);  // bytes that begin no page
+      offset += -n;  // bytes that begin no page
       continue;
     }
     if (n == 0) {
-      if (fed == memory.size) break;
-      if (SignalStops()) {
+      if (fed == source.Size()) break;
+      if (SignalStops()) source.Fail("interrupted");
+      const size_t step = size_t(std::min<long long>(SCANBYTES, source.Size() - fed));
+      if (source.Read(fed, ogg_sync_buffer(&sync, long(step)), step) != step) {
         ogg_sync_clear(&sync);
-        why = "interrupted";
+        why = source.Why();
         return false;
       }
-      const size_t step = std::min(SCANBYTES, memory.size - fed);
-      std::memcpy(ogg_sync_buffer(&sync, long(step)), memory.bytes + fed, step);
       ogg_sync_wrote(&sync, long(step));
-      fed += step;
+      fed += (long long)step;
       continue;
     }
     const long serial = ogg_page_serialno(&page);
@@ -136,8 +145,8 @@ bool WalkPages(Memory& memory, bool& cut, std::string& why) {
     if (stream != streams.end() && ++stream->pages == 2 && stream->vorbis &&
         !ogg_page_continued(&page) && page.body_len >= 16 &&
         std::memcmp(page.body, "\x03vorbis", 7) == 0 && PacketGoesOn(page))
-      EmptyComments(page, offset, memory.patches);
-    offset += size_t(n);
+      EmptyComments(page, offset, reading.patches);
+    offset += n;
   }
   ogg_sync_clear(&sync);
   cut = std::any_of(streams.begin(), streams.end(), [](const Stream& s) { return !s.ended; });
@@ -155,19 +164,19 @@ struct OpenFile {
 
 }  // namespace
 
-bool DecodeVorbis(const uint8_t* bytes, size_t size, DecodedSound& out, std::string& why) {
-  Memory memory{bytes, size, MemoryStream(bytes, size), {}, false};
+bool DecodeVorbis(ByteSource& source, DecodedSound& out, std::string& why) {
+  Reading reading{SourceStream(source), {}};
   bool cut = false;
-  if (!WalkPages(memory, cut, why)) return false;
-  const ov_callbacks callbacks{ReadMemory, SeekMemory, nullptr, TellMemory};
+  if (!WalkPages(reading, cut, why)) return false;
+  const ov_callbacks callbacks{ReadStream, SeekStream, nullptr, TellStream};
   OpenFile file;
-  const int opened = ov_open_callbacks(&memory, &file.vf, nullptr, 0, callbacks);
-  if (memory.stopped) {
-    why = "interrupted";
+  const int opened = ov_open_callbacks(&reading, &file.vf, nullptr, 0, callbacks);
+  if (source.Failed()) {
+    why = source.Why();
     return false;
   }
   if (opened < 0) {
-    const bool other = opened == OV_ENOTVORBIS && !StartsVorbis(bytes, size);
+    const bool other = opened == OV_ENOTVORBIS && !StartsVorbis(source);
     why = other ? NOTASOUND : "cannot be decoded";
     return false;
   }
@@ -184,6 +193,7 @@ bool DecodeVorbis(const uint8_t* bytes, size_t size, DecodedSound& out, std::str
   const int channels = info->channels;
   const long rate = info->rate;
   const size_t maxframes = size_t(rate) * MAXSOUNDSECONDS;
+  const size_t size = size_t(source.Size());
 
   // The result is sized from the stream's own count where it gives one (within what so many
   // bytes can hold: the count is the file's word, not a fact).
@@ -204,8 +214,8 @@ bool DecodeVorbis(const uint8_t* bytes, size_t size, DecodedSound& out, std::str
     const long got = ov_read(&file.vf, reinterpret_cast<char*>(stretch.data()),
                              int(stretch.size() * 2), bigendian, 2, 1, &section);
     if (got == 0) {
-      if (!memory.stopped) break;
-      why = "interrupted";
+      if (!source.Failed()) break;
+      why = source.Why();
       return false;
     }
     if (got == OV_HOLE) continue;  // a gap in the stream: go on after it
