@@ -12,7 +12,7 @@
 // Recognises a sound file by its content (Ogg Vorbis through libvorbisfile, WAV through
 // libsndfile), decodes it whole and brings it to 44100 Hz. The source is read a stretch at a
 // time through the decoder's stream callbacks and never held whole, so a load holds its decoded
-// samples and a few buffers of a few hundred KiB. False with why set otherwise: "too large (N
+// samples and a few MiB of buffers. False with why set otherwise: "too large (N
 // bytes)" (more than MAXSOUNDBYTES, known from the size before anything is read), "not a sound
 // this game can read", "cannot be decoded", "damaged WAV sound (...)", "is neither mono nor
 // stereo", "is longer than 30 minutes", "takes the sounds loaded past 640 MiB", ... A read of the
