@@ -171,6 +171,7 @@ bool DecodeVorbis(ByteSource& source, DecodedSound& out, std::string& why) {
   const ov_callbacks callbacks{ReadStream, SeekStream, nullptr, TellStream};
   OpenFile file;
   const int opened = ov_open_callbacks(&reading, &file.vf, nullptr, 0, callbacks);
+  file.open = opened == 0;  // a failed open has cleared itself
   if (source.Failed()) {
     why = source.Why();
     return false;
@@ -180,7 +181,6 @@ bool DecodeVorbis(ByteSource& source, DecodedSound& out, std::string& why) {
     why = other ? NOTASOUND : "cannot be decoded";
     return false;
   }
-  file.open = true;
   // A stream cut short would decode as far as it goes, as if it were whole.
   if (cut) {
     why = "damaged Ogg Vorbis sound (file ends early)";
