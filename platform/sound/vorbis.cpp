@@ -37,10 +37,10 @@ size_t ReadStream(void* to, size_t size, size_t count, void* source) {
   const size_t items = std::min(count, size_t(std::max(left, 0LL)) / size);
   const long long from = r.stream.Tell();
   const size_t got = r.stream.Read(to, items * size);
-  const long long to_end = from + (long long)got;
+  const long long to_end = from + static_cast<long long>(got);
   for (const Patch& p : r.patches) {
     const long long lo = std::max(p.at, from);
-    const long long hi = std::min(p.at + (long long)p.bytes.size(), to_end);
+    const long long hi = std::min(p.at + static_cast<long long>(p.bytes.size()), to_end);
     if (lo < hi)
       std::memcpy(static_cast<uint8_t*>(to) + (lo - from), &p.bytes[size_t(lo - p.at)],
                   size_t(hi - lo));
@@ -98,8 +98,8 @@ void EmptyComments(const ogg_page& page, long long offset, std::vector<Patch>& p
 // comment, and libvorbis copies a comment header byte by byte in one step that no signal can
 // stop (seconds for hundreds of megabytes), so each Vorbis stream's comment header that does not
 // end on its first page is read by libvorbisfile as an empty one. cut is set when a stream that
-// begins in the file lacks its last page (the one marked as its end). False ("interrupted") when
-// an exit signal stops the walk.
+// begins in the file lacks its last page (the one marked as its end). False, why set to the
+// source's reason, when a read fails or an exit signal stops the walk ("interrupted").
 bool WalkPages(Reading& reading, bool& cut, std::string& why) {
   ByteSource& source = reading.stream.Source();
   struct Stream {
@@ -129,7 +129,7 @@ bool WalkPages(Reading& reading, bool& cut, std::string& why) {
         return false;
       }
       ogg_sync_wrote(&sync, long(step));
-      fed += (long long)step;
+      fed += static_cast<long long>(step);
       continue;
     }
     const long serial = ogg_page_serialno(&page);
