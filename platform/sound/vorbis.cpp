@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files/byteorder.h"
 #include "platform/files/bytesource.h"
 #include "platform/signals.h"
 
@@ -64,6 +65,24 @@ bool StartsVorbis(ByteSource& source) {
   if (size < 27) return false;
   const size_t body = 27 + size_t(bytes[26]);
   return size >= body + 7 && std::memcmp(bytes + body, "\x01vorbis", 7) == 0;
+}
+
+// The refusal of the channels or rate that the identification header on the file's first page
+// gives, so that such a file is refused before the rest of it is read. "" when the file begins
+// with no such header, or with one that libvorbis would refuse by itself ("cannot be decoded"):
+// no channel, no rate, unusable block sizes, no framing bit.
+std::string HeaderFault(ByteSource& source) {
+  uint8_t bytes[27 + 255 + 30];
+  const size_t size = source.Read(0, bytes, sizeof bytes);
+  if (size < 27 || (bytes[5] & 0x02) == 0) return "";  // not a stream's first page
+  const uint8_t* id = bytes + 27 + size_t(bytes[26]);
+  if (size < size_t(id - bytes) + 30 || std::memcmp(id, "\x01vorbis", 7) != 0 || Le32(id + 7) != 0)
+    return "";
+  const long channels = id[11], rate = long(Le32(id + 12));
+  const int small = id[28] & 15, large = id[28] >> 4;
+  if (channels < 1 || rate < 1 || small < 6 || large < small || large > 13 || !(id[29] & 1))
+    return "";
+  return FormatFault(channels, rate);
 }
 
 // True when the first packet that begins on page does not end on it: every lacing value is 255.
@@ -165,6 +184,8 @@ struct OpenFile {
 }  // namespace
 
 bool DecodeVorbis(ByteSource& source, DecodedSound& out, std::string& why) {
+  why = HeaderFault(source);
+  if (!why.empty()) return false;
   Reading reading{SourceStream(source), {}};
   bool cut = false;
   if (!WalkPages(reading, cut, why)) return false;

@@ -3,6 +3,7 @@
 // loading side by side holding little beyond their samples.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 #include <unistd.h>
 
 #include <memory>
@@ -196,6 +197,43 @@ TEST_F(SoundRead, AWavWhoseHeaderIsPastTheLimitsIsRefusedHavingReadLittleOfIt) {
     const long long read = BytesRead();
     ASSERT_GE(read, 0);
     EXPECT_FALSE(LoadSound("big.wav"));
+    EXPECT_EQ(LoadError(), c.why);
+    EXPECT_LT(BytesRead() - read, 1 << 20);
+  }
+}
+
+// ogg with the rate its identification header gives (on its first page) made rate.
+std::string WithRate(std::string ogg, uint32_t rate) {
+  const size_t segments = uint8_t(ogg[26]), header = 27 + segments;
+  long body = 0;
+  for (size_t i = 0; i < segments; i++) body += uint8_t(ogg[27 + i]);
+  std::string bytes;
+  Put32(bytes, rate);
+  ogg.replace(header + 12, 4, bytes);
+  ogg_page page{reinterpret_cast<unsigned char*>(&ogg[0]), long(header),
+                reinterpret_cast<unsigned char*>(&ogg[header]), body};
+  ogg_page_checksum_set(&page);
+  return ogg;
+}
+
+TEST_F(SoundRead, AnOggFileWhoseFirstHeaderIsPastTheLimitsIsRefusedHavingReadLittleOfIt) {
+  struct Case {
+    const char* what;
+    std::string ogg;
+    const char* why;
+  } cases[] = {
+      {"three channels", EncodeOgg(Tone(4410, 3, 44100, 441, 8000), 3, 44100),
+       "is neither mono nor stereo"},
+      {"a rate above 192000 Hz", WithRate(PlainOgg(), 1052688), "has an unusable sample rate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // 64 MiB of bytes of no page after the stream, a sparse file's hole.
+    WriteFile("big.ogg", c.ogg);
+    ASSERT_EQ(truncate("big.ogg", off_t(c.ogg.size()) + (64 << 20)), 0);
+    const long long read = BytesRead();
+    ASSERT_GE(read, 0);
+    EXPECT_FALSE(LoadSound("big.ogg"));
     EXPECT_EQ(LoadError(), c.why);
     EXPECT_LT(BytesRead() - read, 1 << 20);
   }
