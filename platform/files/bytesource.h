@@ -76,18 +76,25 @@ class FileSource : public ByteSource {
 
 constexpr size_t READAHEADBYTES = size_t(64) << 10;
 
-// A position in a source, for the decoders' stream callbacks.
+// A position in a source, for the decoders' stream callbacks: in the whole source, or in its
+// first size bytes.
 class SourceStream {
  public:
-  explicit SourceStream(ByteSource& source) : source_(source) {}
+  explicit SourceStream(ByteSource& source) : source_(source), size_(source.Size()) {}
+  SourceStream(ByteSource& source, long long size)
+      : source_(source),
+        size_(size < 0               ? 0
+              : size < source.Size() ? size
+                                     : source.Size()) {}
 
   ByteSource& Source() { return source_; }
-  long long Size() const { return source_.Size(); }
+  long long Size() const { return size_; }
   long long Tell() const { return pos_; }
 
   // Reads up to n bytes from the position on and moves past them; gives how many (0 at the end,
   // and once a read has failed).
   size_t Read(void* to, size_t n) {
+    if (static_cast<long long>(n) > size_ - pos_) n = static_cast<size_t>(size_ - pos_);
     const size_t got = source_.Read(pos_, to, n);
     pos_ += static_cast<long long>(got);
     return got;
@@ -105,17 +112,18 @@ class SourceStream {
         base = pos_;
         break;
       case SEEK_END:
-        base = source_.Size();
+        base = size_;
         break;
       default:
         return false;
     }
-    if (offset < -base || offset > source_.Size() - base) return false;
+    if (offset < -base || offset > size_ - base) return false;
     pos_ = base + offset;
     return true;
   }
 
  private:
   ByteSource& source_;
+  long long size_;
   long long pos_ = 0;
 };

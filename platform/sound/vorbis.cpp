@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/files/byteorder.h"
@@ -117,10 +118,11 @@ void EmptyComments(const ogg_page& page, long long offset, std::vector<Patch>& p
 // comment, and libvorbis copies a comment header byte by byte in one step that no signal can
 // stop (seconds for hundreds of megabytes), so each Vorbis stream's comment header that does not
 // end on its first page is read by libvorbisfile as an empty one. cut is set when a stream that
-// begins in the file lacks its last page (the one marked as its end). False, why set to the
-// source's reason, when a read fails or an exit signal stops the walk ("interrupted").
-bool WalkPages(Reading& reading, bool& cut, std::string& why) {
-  ByteSource& source = reading.stream.Source();
+// begins in the file lacks its last page (the one marked as its end). end is set to where the
+// last page ends. False, why set to the source's reason, when a read fails or an exit signal
+// stops the walk ("interrupted").
+bool WalkPages(ByteSource& source, std::vector<Patch>& patches, bool& cut, long long& end,
+               std::string& why) {
   struct Stream {
     long serial;
     bool vorbis;
@@ -164,8 +166,9 @@ bool WalkPages(Reading& reading, bool& cut, std::string& why) {
     if (stream != streams.end() && ++stream->pages == 2 && stream->vorbis &&
         !ogg_page_continued(&page) && page.body_len >= 16 &&
         std::memcmp(page.body, "\x03vorbis", 7) == 0 && PacketGoesOn(page))
-      EmptyComments(page, offset, reading.patches);
+      EmptyComments(page, offset, patches);
     offset += n;
+    end = offset;
   }
   ogg_sync_clear(&sync);
   cut = std::any_of(streams.begin(), streams.end(), [](const Stream& s) { return !s.ended; });
@@ -186,9 +189,14 @@ struct OpenFile {
 bool DecodeVorbis(ByteSource& source, DecodedSound& out, std::string& why) {
   why = HeaderFault(source);
   if (!why.empty()) return false;
-  Reading reading{SourceStream(source), {}};
+  std::vector<Patch> patches;
   bool cut = false;
-  if (!WalkPages(reading, cut, why)) return false;
+  long long end = 0;
+  if (!WalkPages(source, patches, cut, end, why)) return false;
+  // libvorbisfile sees the file up to the end of its last page: it looks for that page from the
+  // end back, and over bytes of no page after it, it reads every stretch again for each stretch
+  // it steps back.
+  Reading reading{SourceStream(source, end), std::move(patches)};
   const ov_callbacks callbacks{ReadStream, SeekStream, nullptr, TellStream};
   OpenFile file;
   const int opened = ov_open_callbacks(&reading, &file.vf, nullptr, 0, callbacks);

@@ -239,6 +239,23 @@ TEST_F(SoundRead, AnOggFileWhoseFirstHeaderIsPastTheLimitsIsRefusedHavingReadLit
   }
 }
 
+TEST_F(SoundRead, BytesOfNoPageAfterAnOggStreamAreReadOnce) {
+  WriteFile("plain.ogg", PlainOgg());
+  auto want = LoadSound("plain.ogg");
+  ASSERT_TRUE(want) << LoadError();
+  // 64 MiB of zeros after the stream, a sparse file's hole: walked once for pages, and never
+  // searched backwards for the stream's last page.
+  const long long tail = 64LL << 20;
+  WriteFile("tail.ogg", PlainOgg());
+  ASSERT_EQ(truncate("tail.ogg", off_t(PlainOgg().size()) + off_t(tail)), 0);
+  const long long read = BytesRead();
+  ASSERT_GE(read, 0);
+  auto sound = LoadSound("tail.ogg");
+  ASSERT_TRUE(sound) << LoadError();
+  EXPECT_EQ(sound->samples, want->samples);
+  EXPECT_LT(BytesRead() - read, tail + (1 << 20));
+}
+
 TEST_F(SoundRead, NineOggFilesOfHugeCommentsLoadingSideBySideHoldLittle) {
   WriteFile("plain.ogg", PlainOgg());
   WriteFile("heavy.ogg", HeavyOgg());
