@@ -86,49 +86,108 @@ std::string HeaderFault(ByteSource& source) {
   return FormatFault(channels, rate);
 }
 
-// True when the first packet that begins on page does not end on it: every lacing value is 255.
-bool PacketGoesOn(const ogg_page& page) {
-  const int segments = page.header[26];
-  for (int i = 0; i < segments; i++)
-    if (page.header[27 + i] < 255) return false;
-  return segments > 0;
-}
-
-// The comment header that begins on page, at offset in the file, given as an empty one: no
-// vendor, no comment, the framing bit. It is also ended on this page: the last lacing value, 255,
-// becomes 254, so libogg takes the packet as whole here and never gathers the rest (the segments
-// that go on at the start of the pages after are skipped, since no packet is in progress). The
-// page's last byte is thereby left outside it, a stray byte that the page search steps over. The
-// page's checksum is made anew over the shortened page.
-void EmptyComments(const ogg_page& page, long long offset, std::vector<Patch>& patches) {
-  std::vector<uint8_t> copy(page.header, page.header + page.header_len);
-  copy.insert(copy.end(), page.body, page.body + page.body_len);
-  ogg_page fixed{copy.data(), page.header_len, copy.data() + page.header_len, page.body_len - 1};
-  fixed.header[page.header_len - 1] = 254;
-  std::memset(fixed.body + 7, 0, 8);
-  fixed.body[15] = 1;
+// The packet that goes on past the page at offset (its header and body in bytes) is ended on that
+// page: the last lacing value, 255, becomes 254, so libogg takes the packet as whole there and
+// never gathers the rest (the segments that go on at the start of the pages after are skipped,
+// since no packet is in progress). The page's last byte is thereby left outside it, a stray byte
+// that the page search steps over. With comments set, the packet is the comment header that
+// begins the page, given as an empty one: no vendor, no comment, the framing bit. The page's
+// checksum is made anew over the shortened page.
+void EndOnPage(std::vector<uint8_t> bytes, long long offset, bool comments,
+               std::vector<Patch>& patches) {
+  const long header = 27 + bytes[26];
+  ogg_page fixed{bytes.data(), header, bytes.data() + header, long(bytes.size()) - header - 1};
+  fixed.header[header - 1] = 254;
+  if (comments) {
+    std::memset(fixed.body + 7, 0, 8);
+    fixed.body[15] = 1;
+    patches.push_back(
+        Patch{offset + header + 7, std::vector<uint8_t>(fixed.body + 7, fixed.body + 16)});
+  }
   ogg_page_checksum_set(&fixed);
   patches.push_back(
-      Patch{offset + 22, std::vector<uint8_t>(copy.begin() + 22, copy.begin() + page.header_len)});
-  patches.push_back(
-      Patch{offset + page.header_len + 7, std::vector<uint8_t>(fixed.body + 7, fixed.body + 16)});
+      Patch{offset + 22, std::vector<uint8_t>(bytes.begin() + 22, bytes.begin() + header)});
+}
+
+std::vector<uint8_t> PageBytes(const ogg_page& page) {
+  std::vector<uint8_t> bytes(page.header, page.header + page.header_len);
+  bytes.insert(bytes.end(), page.body, page.body + page.body_len);
+  return bytes;
+}
+
+// A logical stream as the walk through the pages finds it.
+struct Stream {
+  long serial;
+  bool vorbis;
+  int pages;
+  bool ended;
+  long packets;                // packets ended so far, as libogg will see them
+  long next;                   // the page number that follows
+  bool going;                  // a packet goes on past the last page,
+  long long start;             // which began on the page at this offset,
+  std::vector<uint8_t> first;  // whose bytes these are
+};
+
+// Follows a Vorbis stream's packets over one more of its pages, at offset, as libogg will gather
+// them; ends on its first page the comment header that goes on past it, and ends any later packet
+// that goes on over a page of its own on the page where it began.
+void Follow(Stream& s, const ogg_page& page, long long offset, std::vector<Patch>& patches) {
+  s.pages++;
+  const int segments = page.header[26];
+  const long number = long(ogg_page_pageno(&page));
+  if (number != s.next) s.going = false;  // over lost pages libogg drops the packet in progress
+  s.next = number + 1;
+  int i = 0;
+  if (ogg_page_continued(&page)) {
+    // The segments up to the first that ends a packet go on with the packet in progress, or are
+    // skipped when none is.
+    while (i < segments && page.header[27 + i] == 255) i++;
+    const bool over = i == segments;  // no packet ends here
+    if (s.going && over) {
+      if (s.packets >= 2) {
+        EndOnPage(std::move(s.first), s.start, false, patches);
+        s.going = false;
+      }
+      return;
+    }
+    if (s.going) s.packets++;
+    s.going = false;
+    if (over) return;
+    i++;
+  } else {
+    s.going = false;
+  }
+  int begins = i;  // the first segment of the page's last packet
+  for (; i < segments; i++) {
+    if (page.header[27 + i] < 255) {
+      s.packets++;
+      begins = i + 1;
+    }
+  }
+  if (begins == segments) return;  // every packet begun here ends here
+  if (s.pages == 2 && begins == 0 && page.body_len >= 16 &&
+      std::memcmp(page.body, "\x03vorbis", 7) == 0) {
+    EndOnPage(PageBytes(page), offset, true, patches);
+    s.packets++;  // as libogg will see it: ended here
+    return;
+  }
+  s.going = true;
+  s.start = offset;
+  s.first = PageBytes(page);
 }
 
 // Walks the file's Ogg pages as libogg finds them, a stretch at a time. The game reads no
 // comment, and libvorbis copies a comment header byte by byte in one step that no signal can
 // stop (seconds for hundreds of megabytes), so each Vorbis stream's comment header that does not
-// end on its first page is read by libvorbisfile as an empty one. cut is set when a stream that
+// end on its first page is read by libvorbisfile as an empty one that ends there. Any later packet
+// that goes on over a page of its own (more than 64 KiB, far more than a setup header or a
+// packet of sound needs) is ended on the page where it begins, so libogg never gathers a long
+// packet in memory: a damaged packet, in place of a long one. cut is set when a stream that
 // begins in the file lacks its last page (the one marked as its end). end is set to where the
 // last page ends. False, why set to the source's reason, when a read fails or an exit signal
 // stops the walk ("interrupted").
 bool WalkPages(ByteSource& source, std::vector<Patch>& patches, bool& cut, long long& end,
                std::string& why) {
-  struct Stream {
-    long serial;
-    bool vorbis;
-    int pages;
-    bool ended;
-  };
   std::vector<Stream> streams;
   ogg_sync_state sync;
   ogg_sync_init(&sync);
@@ -158,15 +217,11 @@ bool WalkPages(ByteSource& source, std::vector<Patch>& patches, bool& cut, long 
                                [serial](const Stream& s) { return s.serial == serial; });
     if (ogg_page_bos(&page)) {
       const bool vorbis = page.body_len >= 7 && std::memcmp(page.body, "\x01vorbis", 7) == 0;
-      if (stream == streams.end())
-        stream = streams.insert(streams.end(), Stream{serial, vorbis, 0, false});
-      *stream = Stream{serial, vorbis, 0, false};
+      if (stream == streams.end()) stream = streams.insert(streams.end(), Stream{});
+      *stream = Stream{serial, vorbis, 0, false, 0, ogg_page_pageno(&page), false, 0, {}};
     }
     if (stream != streams.end() && ogg_page_eos(&page)) stream->ended = true;
-    if (stream != streams.end() && ++stream->pages == 2 && stream->vorbis &&
-        !ogg_page_continued(&page) && page.body_len >= 16 &&
-        std::memcmp(page.body, "\x03vorbis", 7) == 0 && PacketGoesOn(page))
-      EmptyComments(page, offset, patches);
+    if (stream != streams.end() && stream->vorbis) Follow(*stream, page, offset, patches);
     offset += n;
     end = offset;
   }

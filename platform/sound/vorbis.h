@@ -12,8 +12,9 @@
 // source is read a stretch at a time, headers included, never held whole: first its pages are
 // walked once, then libvorbisfile reads it, up to the end of its last page, through its stream
 // callbacks. Gives up ("interrupted") between two stretches when an exit signal is pending
-// (signals.h). A comment header that goes on past its first page is read as an
-// empty one that ends there, so its pages are never gathered in memory. A file that opens but
+// (signals.h). No long packet is gathered in memory: a comment header that goes on past its first
+// page is read as an empty one that ends there, and a later packet that goes on over a page of
+// its own (more than 64 KiB) is cut where its first page ends. A file that opens but
 // lacks the last page of a stream in it is "damaged Ogg Vorbis sound (file ends early)". A read
 // of the source that fails leaves its reason in the source (the caller refuses the sound with it).
 bool DecodeVorbis(ByteSource& source, DecodedSound& out, std::string& why);

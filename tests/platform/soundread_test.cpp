@@ -6,6 +6,7 @@
 #include <ogg/ogg.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,26 +257,56 @@ TEST_F(SoundRead, BytesOfNoPageAfterAnOggStreamAreReadOnce) {
   EXPECT_LT(BytesRead() - read, tail + (1 << 20));
 }
 
-TEST_F(SoundRead, NineOggFilesOfHugeCommentsLoadingSideBySideHoldLittle) {
+// PlainOgg with one of its packets of sound followed by 16 MiB of zeros, which the decoder never
+// reads: the same sound.
+std::string WithLongPacket() {
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  const std::string& ogg = PlainOgg();
+  std::memcpy(ogg_sync_buffer(&sync, long(ogg.size())), ogg.data(), ogg.size());
+  ogg_sync_wrote(&sync, long(ogg.size()));
+  ogg_stream_state stream;
+  ogg_page page;
+  ogg_packet packet;
+  std::string tenth;
+  for (int packets = 0, started = 0; packets <= 10 && ogg_sync_pageout(&sync, &page) == 1;) {
+    if (!started++) ogg_stream_init(&stream, ogg_page_serialno(&page));
+    ogg_stream_pagein(&stream, &page);
+    while (packets <= 10 && ogg_stream_packetout(&stream, &packet) == 1)
+      if (packets++ == 10) tenth.assign(reinterpret_cast<char*>(packet.packet), packet.bytes);
+  }
+  ogg_stream_clear(&stream);
+  ogg_sync_clear(&sync);
+  return OggWithPacket(ogg, 10, tenth + std::string(16u << 20, '\0'));
+}
+
+TEST_F(SoundRead, NineOggFilesOfLongPacketsLoadingSideBySideHoldLittle) {
   WriteFile("plain.ogg", PlainOgg());
-  WriteFile("heavy.ogg", HeavyOgg());
-  const long long size = static_cast<long long>(HeavyOgg().size());
   auto want = LoadSound("plain.ogg");
   ASSERT_TRUE(want) << LoadError();
-  const PeakGrowth peak;
-  SoundBatch batch(std::vector<SoundFile>(9, SoundFile{"heavy.ogg", 0, nullptr, ""}));
-  std::vector<SoundFile>& loaded = batch.Finish();
-  for (size_t n = 0; n < loaded.size(); n++) {
-    SCOPED_TRACE(n);
-    ASSERT_TRUE(loaded[n].sound) << loaded[n].why;
-    EXPECT_EQ(loaded[n].sound->samples, want->samples);
-  }
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"a comment header of 32 MiB", HeavyOgg()},
+      {"a packet of sound 16 MiB long", WithLongPacket()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("long.ogg", c.bytes);
+    const PeakGrowth peak;
+    SoundBatch batch(std::vector<SoundFile>(9, SoundFile{"long.ogg", 0, nullptr, ""}));
+    std::vector<SoundFile>& loaded = batch.Finish();
+    for (size_t n = 0; n < loaded.size(); n++) {
+      SCOPED_TRACE(n);
+      ASSERT_TRUE(loaded[n].sound) << loaded[n].why;
+      EXPECT_EQ(loaded[n].sound->samples, want->samples);
+    }
 #ifndef __SANITIZE_ADDRESS__  // which keeps memory of its own
-  ASSERT_TRUE(peak.Known());
-  EXPECT_LT(peak.Bytes(), 2 * size) << "bytes more at the peak";
-#else
-  (void)size;
+    ASSERT_TRUE(peak.Known());
+    EXPECT_LT(peak.Bytes(), 2 * static_cast<long long>(c.bytes.size())) << "bytes more at the peak";
 #endif
+  }
 }
 
 }  // namespace
