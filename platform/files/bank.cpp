@@ -1,12 +1,19 @@
 // bank.cpp -- byte buffers and their files.
 #include "platform/files/bank.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/files/byteorder.h"
 #include "platform/files/filereader.h"
 #include "platform/files/filesave.h"
 #include "platform/loaderror.h"
+
+namespace {
+
+constexpr long long STEPBYTES = 1LL << 20;  // bytes read into the buffer at a time
+
+}  // namespace
 
 std::shared_ptr<TBank> TBank::Create(int size) {
   auto bank = std::make_shared<TBank>();
@@ -60,9 +67,17 @@ std::shared_ptr<TBank> LoadBank(const std::string& path, long long limit) {
     SetLoadError("too large (" + std::to_string(size) + " bytes)");
     return nullptr;
   }
+  // The buffer grows a block at a time as the file is read, so that a read given up (an exit
+  // signal, a failed read) has never filled more than a block ahead of what was read.
   auto bank = std::make_shared<TBank>();
-  bank->bytes_.resize(static_cast<size_t>(size));
-  if (!file->Read(0, bank->bytes_.data(), bank->bytes_.size())) return nullptr;
+  std::vector<uint8_t>& bytes = bank->bytes_;
+  bytes.reserve(static_cast<size_t>(size));
+  while (static_cast<long long>(bytes.size()) < size) {
+    const size_t at = bytes.size();
+    const size_t step = static_cast<size_t>(std::min(STEPBYTES, size - static_cast<long long>(at)));
+    bytes.resize(at + step);
+    if (!file->Read(static_cast<long long>(at), bytes.data() + at, step)) return nullptr;
+  }
   return bank;
 }
 

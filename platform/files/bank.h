@@ -43,8 +43,9 @@ constexpr long long MAXBANKBYTES = INT_MAX;
 // A new buffer holding every byte of the regular file at path. Null, with LoadError() saying why,
 // when it is missing, is not a regular file (a FIFO, socket, device or folder, or a link to one:
 // refused before anything is read), cannot be read, or holds more than limit bytes: "too large
-// (N bytes)", known from its size before anything is read. A pending exit signal is taken between
-// blocks of the read (signals.h).
+// (N bytes)", known from its size before anything is read. The buffer grows a block at a time as
+// the file is read, and a pending exit signal is taken between blocks (signals.h): a load given
+// up has filled no more than a block past what it read.
 std::shared_ptr<TBank> LoadBank(const std::string& path, long long limit = MAXBANKBYTES);
 
 // ResizeBank(bank, size): bank->Resize(size).

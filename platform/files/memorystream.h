@@ -1,5 +1,5 @@
-// memorystream.h -- a file held in memory, read as a stream: the one reader the decoders' stream
-// callbacks (libpng, libvorbisfile, libsndfile) share.
+// memorystream.h -- a file held in memory, read as a stream, for libpng's stream callback (the
+// sound decoders read through bytesource.h).
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,5 @@
-// sound.cpp -- sounds loaded whole, channels, play requests and the sound output's start.
+// sound.cpp -- sounds decoded whole as their files are read, channels, play requests and the sound
+// output's start.
 #include "platform/sound/sound.h"
 
 #include <algorithm>
@@ -8,7 +9,8 @@
 
 #include "platform/app.h"
 #include "platform/backend.h"
-#include "platform/files/bank.h"
+#include "platform/files/bytesource.h"
+#include "platform/files/filereader.h"
 #include "platform/loaderror.h"
 #include "platform/signals.h"
 #include "platform/sound/mixer.h"
@@ -61,13 +63,13 @@ std::shared_ptr<TSound> MakeSound(DecodedSound&& decoded, int flags) {
 }  // namespace
 
 std::shared_ptr<TSound> ReadSound(const std::string& path, int flags) {
-  std::shared_ptr<TBank> bank = LoadBank(path, MAXSOUNDBYTES);
-  if (!bank) return nullptr;
-  const uint8_t* bytes = bank->Data();
-  size_t size = static_cast<size_t>(bank->Size());
+  std::unique_ptr<FileReader> file = FileReader::Open(path);
+  if (!file) return nullptr;
+  // Read a stretch at a time as it decodes; a file too large is refused by its size first.
+  FileSource source(*file);
   DecodedSound decoded;
   std::string why;
-  if (!DecodeSound(bytes, size, decoded, why)) {
+  if (!DecodeSound(source, decoded, why)) {
     SetLoadError(why);
     return nullptr;
   }

@@ -23,7 +23,8 @@ struct TChannel {
 constexpr int SOUNDLOOP = 1;
 
 // Decodes the file at path whole (recognised by content: Ogg Vorbis or WAV, mono or stereo, at
-// any rate, brought to 44100 Hz; limits in codec.h); flags SOUNDLOOP loops it. The sound holds
+// any rate, brought to 44100 Hz; limits in codec.h), reading it a stretch at a time as it decodes,
+// never holding it whole (sounddecode.h); flags SOUNDLOOP loops it. The sound holds
 // its samples' share of the total of decoded sound until it goes. Null, with LoadError saying
 // why, when the file is missing, not a regular file, too large, cannot be decoded or would pass
 // the total. Starts the sound output unless it runs.
@@ -45,7 +46,9 @@ void SetChannelVolume(const std::shared_ptr<TChannel>& channel, float volume);
 std::shared_ptr<TChannel> PlaySound(const std::shared_ptr<TSound>& sound,
                                     const std::shared_ptr<TChannel>& channel = nullptr);
 
-// Platform-internal: LoadSound's work without starting the sound output, on any thread.
+// Platform-internal: LoadSound's work without starting the sound output, on any thread. A file
+// that cannot be read to its end (cut short by someone else while it loads) is refused: "cannot be
+// read".
 std::shared_ptr<TSound> ReadSound(const std::string& path, int flags);
 
 // Starts the sound output unless it runs: the backend's audio device pulling from the mixer or,

@@ -1,4 +1,4 @@
-// wav.cpp -- WAV files decoded whole from memory through libsndfile's virtual input.
+// wav.cpp -- WAV files decoded whole through libsndfile's virtual input, a stretch at a time.
 #include "platform/sound/wav.h"
 
 #include <sndfile.h>
@@ -9,30 +9,30 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/files/memorystream.h"
+#include "platform/files/bytesource.h"
 #include "platform/signals.h"
 
 namespace {
 
 constexpr sf_count_t STEPFRAMES = 1 << 16;  // most frames decoded between two looks for a signal
 
-// The file's bytes as libsndfile's virtual input.
+// The source as libsndfile's virtual input.
 sf_count_t Length(void* source) {
-  return sf_count_t(static_cast<MemoryStream*>(source)->Size());
+  return sf_count_t(static_cast<SourceStream*>(source)->Size());
 }
 
 sf_count_t Seek(sf_count_t offset, int whence, void* source) {
-  auto& m = *static_cast<MemoryStream*>(source);
-  return m.Seek(offset, whence) ? sf_count_t(m.Tell()) : -1;
+  auto& s = *static_cast<SourceStream*>(source);
+  return s.Seek(offset, whence) ? sf_count_t(s.Tell()) : -1;
 }
 
 sf_count_t Read(void* to, sf_count_t count, void* source) {
   return sf_count_t(
-      static_cast<MemoryStream*>(source)->Read(to, size_t(std::max<sf_count_t>(count, 0))));
+      static_cast<SourceStream*>(source)->Read(to, size_t(std::max<sf_count_t>(count, 0))));
 }
 
 sf_count_t Tell(void* source) {
-  return sf_count_t(static_cast<MemoryStream*>(source)->Tell());
+  return sf_count_t(static_cast<SourceStream*>(source)->Tell());
 }
 
 // Closes an opened file on every way out.
@@ -62,8 +62,9 @@ bool IsWAV(const uint8_t* bytes, size_t size) {
          std::memcmp(bytes, "RF64", 4) == 0;
 }
 
-bool DecodeWAV(const uint8_t* bytes, size_t size, DecodedSound& out, std::string& why) {
-  MemoryStream memory(bytes, size);
+bool DecodeWAV(ByteSource& source, DecodedSound& out, std::string& why) {
+  SourceStream stream(source);
+  const size_t size = size_t(source.Size());
   SF_VIRTUAL_IO io{Length, Seek, Read, nullptr, Tell};
   SF_INFO info{};
   OpenFile open;
@@ -72,7 +73,7 @@ bool DecodeWAV(const uint8_t* bytes, size_t size, DecodedSound& out, std::string
     // several threads at once, so the open and the reading of that text go one at a time.
     static std::mutex opening;
     std::lock_guard<std::mutex> hold(opening);
-    open.file = sf_open_virtual(&io, SFM_READ, &info, &memory);
+    open.file = sf_open_virtual(&io, SFM_READ, &info, &stream);
     if (!open.file) {
       why = std::string("damaged WAV sound (") + sf_strerror(nullptr) + ")";
       return false;

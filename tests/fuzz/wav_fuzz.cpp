@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/files/bytesource.h"
 #include "platform/sound/sounddecode.h"
 #include "platform/sound/wav.h"
 
@@ -11,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 << 20) return 0;
   DecodedSound sound;
   std::string why;
-  if (!DecodeWAV(data, size, sound, why)) {
+  MemorySource source(data, size);
+  if (!DecodeWAV(source, sound, why)) {
     if (why.empty()) std::abort();
     return 0;
   }

@@ -1,17 +1,23 @@
-// bank_test.cpp -- byte buffers: little-endian access, bounds, resizing, loading and saving
-// (links, permissions, folders that take no new file, names planted in the folder, FIFOs and
-// devices).
+// bank_test.cpp -- byte buffers: little-endian access, bounds, resizing, loading (a block at a
+// time) and saving (links, permissions, folders that take no new file, names planted in the
+// folder, FIFOs and devices).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "platform/files/bank.h"
 #include "platform/loaderror.h"
+#include "platform/signals.h"
+#include "tests/support/peakmemory.h"
 #include "tests/support/tempdir.h"
 
 TEST(Bank, PeeksAreLittleEndianAndSmallReadsUnsigned) {
@@ -88,6 +94,45 @@ TEST(Bank, LoadGivesEveryByteOrNull) {
   EXPECT_EQ(LoadError(), "file is missing");
   std::filesystem::create_directory("folder");
   EXPECT_FALSE(LoadBank("folder"));
+}
+
+TEST(Bank, LoadReadsAFileOfManyBlocksWhole) {
+  TempDir dir;
+  std::string bytes((5 << 20) / 2 + 3, '\0');
+  for (size_t i = 0; i < bytes.size(); i++) bytes[i] = char(i * 7 % 251);
+  WriteFile("blocks.bin", bytes);
+  auto bank = LoadBank("blocks.bin");
+  ASSERT_TRUE(bank) << LoadError();
+  ASSERT_EQ(bank->Size(), int(bytes.size()));
+  EXPECT_EQ(std::memcmp(bank->Data(), bytes.data(), bytes.size()), 0);
+}
+
+// A load off the main thread with an exit signal pending gives up before its first block is read,
+// having taken no more than a block of memory for the file: its buffer grows as it is read.
+TEST(BankDeathTest, ALoadGivenUpForASignalHasNotFilledABufferOfTheFilesSize) {
+  TempDir dir;
+  WriteFile("big.bin", "x");
+  ASSERT_EQ(truncate("big.bin", 256 << 20), 0);
+  EXPECT_EXIT(
+      {
+        HandleSignals();
+        raise(SIGTERM);
+        ResetPeakMemory();
+        const long long start = PeakMemorySinceReset();
+        bool loaded = true;
+        std::string why;
+        std::thread([&] {
+          loaded = bool(LoadBank("big.bin"));
+          why = LoadError();
+        }).join();
+        const long long more = PeakMemorySinceReset() - start;
+        std::fprintf(stderr, "%s\n", loaded ? "loaded" : why.c_str());
+#ifndef __SANITIZE_ADDRESS__  // which keeps memory of its own
+        if (start < 0 || more > (32LL << 20)) std::fprintf(stderr, "%lld bytes more\n", more);
+#endif
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "^interrupted\n$");
 }
 
 TEST(Bank, SaveReplacesTheFileWithExactlyTheBuffer) {

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -17,6 +19,7 @@
 #include "platform/app.h"
 #include "platform/display.h"
 #include "platform/files/bank.h"
+#include "platform/files/bytesource.h"
 #include "platform/headless/headless.h"
 #include "platform/image/pictureload.h"
 #include "platform/loaderror.h"
@@ -49,6 +52,7 @@ std::string long_sound;    // a sound whose loading takes a good while
 std::string long_header;   // an Ogg Vorbis file of 64 MiB of comments and a damaged setup header
 std::string decoded_file;  // the file DecodeOnAWorker decodes
 bool signal_first;         // whether the signal comes before the load rather than during it
+long long signal_after;    // when not 0: the load's own reading raises the signal past this byte
 
 // Runs gamemain through the application stub with the closing backend and a display open.
 void RunGame(int (*gamemain)()) {
@@ -78,6 +82,27 @@ void SignalWhenLoading(int sig) {
   }).detach();
 }
 
+// Bytes in memory that raise SIGTERM once more than after of them have been handed over to the
+// decoder: a signal at a set point of a load that holds little memory.
+class SignalingSource : public ByteSource {
+ public:
+  SignalingSource(const uint8_t* bytes, long long size, long long after)
+      : ByteSource(size), bytes_(bytes), after_(after) {}
+
+ protected:
+  bool Fetch(long long offset, uint8_t* to, size_t n, std::string&) override {
+    std::memcpy(to, bytes_ + offset, n);
+    handed_ += static_cast<long long>(n);
+    if (handed_ > after_ && !raised_) raised_ = raise(SIGTERM) == 0;
+    return true;
+  }
+
+ private:
+  const uint8_t* bytes_;
+  long long after_, handed_ = 0;
+  bool raised_ = false;
+};
+
 // A child's game: a worker decodes decoded_file, a signal arriving before the decode or while it
 // loads, and says why the decode failed; the main thread waits for it, then takes the signal.
 int DecodeOnAWorker() {
@@ -86,12 +111,14 @@ int DecodeOnAWorker() {
     std::shared_ptr<TBank> bank = LoadBank(decoded_file);
     if (signal_first)
       raise(SIGTERM);
-    else
+    else if (signal_after == 0)
       SignalWhenLoading(SIGTERM);
     DecodedSound sound;
     std::string why;
-    if (!DecodeSound(bank->Data(), size_t(bank->Size()), sound, why))
-      ClosingBackend::Say(why.c_str());
+    SignalingSource source(bank->Data(), bank->Size(), signal_after ? signal_after : LLONG_MAX);
+    const bool decoded = signal_after ? DecodeSound(source, sound, why)
+                                      : DecodeSound(bank->Data(), size_t(bank->Size()), sound, why);
+    if (!decoded) ClosingBackend::Say(why.c_str());
   });
   worker.join();
   TakeSignal();
@@ -174,6 +201,9 @@ TEST_F(Exit, ASignalStopsTheOpeningOfAVorbisStreamWhereverItIs) {
   for (bool first : {true, false}) {
     SCOPED_TRACE(first ? "a signal before the load" : "a signal while the header is read");
     signal_first = first;
+    // Past the first walk through the pages, half-way through the comment header's pages as
+    // libvorbisfile reads them.
+    signal_after = first ? 0 : static_cast<long long>(ReadFile(long_header).size()) + (32LL << 20);
     EXPECT_EXIT(RunGame(DecodeOnAWorker), testing::ExitedWithCode(128 + SIGTERM),
                 "^interrupted\ndisplay closed\n$");
   }

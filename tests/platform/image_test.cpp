@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <array>
-#include <fstream>
 
 #include "platform/image/image.h"
 #include "platform/loaderror.h"
+#include "tests/support/bytesread.h"
 #include "tests/support/peakmemory.h"
 #include "tests/support/picture_fixture.h"
 #include "tests/support/png_fixture.h"
@@ -367,16 +367,6 @@ TEST(Pictures, FilesAreReadWholeAndRecognisedByContent) {
   EXPECT_EQ(LoadError(), "not a regular file");
   EXPECT_EQ(ImageWidth(nullptr), 0);
   EXPECT_EQ(ImageHeight(nullptr), 0);
-}
-
-// Bytes this process has had through read() and pread() so far.
-long long BytesRead() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  long long value;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return -1;
 }
 
 // A picture file one byte over 256 MiB, a good picture at its start and a hole after: its size

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "tools/audio/oggwrite.h"
 
@@ -35,8 +36,11 @@ std::string EncodeOgg(const std::vector<int16_t>& samples, int channels, int rat
   return encodeogg(scaled, channels, rate, quality);
 }
 
-std::string OggWithHeaders(const std::string& ogg, const std::string& comment,
-                           const std::string& setup) {
+namespace {
+
+// ogg's packets with some of them replaced (by index), every page laid out anew.
+std::string Relaid(const std::string& ogg,
+                   const std::vector<std::pair<size_t, std::string>>& with) {
   ogg_sync_state sync;
   ogg_sync_init(&sync);
   std::memcpy(ogg_sync_buffer(&sync, long(ogg.size())), ogg.data(), ogg.size());
@@ -57,8 +61,8 @@ std::string OggWithHeaders(const std::string& ogg, const std::string& comment,
   if (started) ogg_stream_clear(&in);
   ogg_sync_clear(&sync);
   if (packets.size() < 3) return {};
-  packets[1].bytes = comment;
-  if (!setup.empty()) packets[2].bytes = setup;
+  for (const auto& replaced : with)
+    if (replaced.first < packets.size()) packets[replaced.first].bytes = replaced.second;
 
   ogg_stream_state out;
   ogg_stream_init(&out, 0x7117);
@@ -74,6 +78,18 @@ std::string OggWithHeaders(const std::string& ogg, const std::string& comment,
   AppendPages(bytes, out, true);
   ogg_stream_clear(&out);
   return bytes;
+}
+
+}  // namespace
+
+std::string OggWithHeaders(const std::string& ogg, const std::string& comment,
+                           const std::string& setup) {
+  if (setup.empty()) return Relaid(ogg, {{1, comment}});
+  return Relaid(ogg, {{1, comment}, {2, setup}});
+}
+
+std::string OggWithPacket(const std::string& ogg, size_t index, const std::string& packet) {
+  return Relaid(ogg, {{index, packet}});
 }
 
 std::string CommentHeader(const std::string& vendor, const std::vector<std::string>& comments) {

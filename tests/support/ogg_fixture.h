@@ -1,6 +1,7 @@
 // ogg_fixture.h -- small Ogg Vorbis files made on the spot with libvorbisenc, and test tones.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@ std::string EncodeOgg(const std::vector<int16_t>& samples, int channels, int rat
 // header by setup unless that is empty; every page laid out anew.
 std::string OggWithHeaders(const std::string& ogg, const std::string& comment,
                            const std::string& setup = "");
+
+// The Ogg Vorbis file ogg (one stream) with its packet at index (0 to 2 the headers, then the
+// audio) replaced by packet; every page laid out anew.
+std::string OggWithPacket(const std::string& ogg, size_t index, const std::string& packet);
 
 // A comment header: the vendor and the comments given, each with its length, then the framing
 // bit.

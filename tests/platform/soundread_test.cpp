@@ -1,0 +1,312 @@
+// soundread_test.cpp -- sound files read a stretch at a time: never held whole, a failed read
+// refused with its reason, a header past the limits refused before the rest is read, and sounds
+// loading side by side holding little beyond their samples.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <ogg/ogg.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files/bytesource.h"
+#include "platform/files/filereader.h"
+#include "platform/headless/headless.h"
+#include "platform/loaderror.h"
+#include "platform/sound/sound.h"
+#include "platform/sound/soundbatch.h"
+#include "platform/sound/sounddecode.h"
+#include "tests/support/bytesread.h"
+#include "tests/support/littleendian.h"
+#include "tests/support/ogg_fixture.h"
+#include "tests/support/peakmemory.h"
+#include "tests/support/tempdir.h"
+#include "tests/support/wav_fixture.h"
+
+namespace {
+
+class SoundRead : public ::testing::Test {
+ protected:
+  void SetUp() override { InstallHeadless(); }
+  TempDir dir;
+};
+
+// Writes bytes at offset into path, which grows to hold them; what lies before them and was never
+// written stays a hole.
+void WriteAt(const std::string& path, long long offset, const std::string& bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), off_t(offset)), ssize_t(bytes.size()));
+  close(fd);
+}
+
+// The WAV file wav with a chunk of junk bytes after its format, left to a sparse file's hole:
+// libsndfile steps over it, so the sound decodes as wav does, and the file is as large as junk.
+void WriteWithJunk(const std::string& path, const std::string& wav, uint32_t junk) {
+  std::string head = "RIFF";
+  Put32(head, uint32_t(wav.size()) + junk);  // the junk chunk's 8 bytes and its own
+  head += wav.substr(8, 28);                 // WAVE and the format chunk
+  head += "JUNK";
+  Put32(head, junk);
+  WriteAt(path, 0, head);
+  WriteAt(path, long(head.size()) + junk, wav.substr(36));
+}
+
+// A second of a stereo tone, and the same sound in a file whose comment header holds 32 MiB of
+// one comment, made once (libogg takes seconds to lay out so long a packet).
+const std::string& PlainOgg() {
+  static const std::string ogg = EncodeOgg(Tone(44100, 2, 44100, 441, 8000), 2, 44100);
+  return ogg;
+}
+const std::string& HeavyOgg() {
+  static const std::string heavy =
+      OggWithHeaders(PlainOgg(), CommentHeader("us", {"JUNK=" + std::string(32u << 20, 'x')}));
+  return heavy;
+}
+
+// Bytes more than at the start that the process held at its peak since.
+class PeakGrowth {
+ public:
+  PeakGrowth() : reset_(ResetPeakMemory()), start_(PeakMemorySinceReset()) {}
+  bool Known() const { return reset_ && start_ >= 0; }
+  long long Bytes() const { return PeakMemorySinceReset() - start_; }
+
+ private:
+  bool reset_;
+  long long start_;
+};
+
+TEST_F(SoundRead, AFileIsReadAStretchAtATimeAndNeverHeldWhole) {
+  const std::string wav = WAVFile(Tone(22050, 2, 44100, 441, 8000), 2, 44100);
+  WriteFile("plain.wav", wav);
+  WriteFile("plain.ogg", PlainOgg());
+  WriteWithJunk("junk.wav", wav, 64u << 20);
+  WriteFile("comment.ogg", HeavyOgg());
+  struct Case {
+    const char* file;
+    const char* same_as;  // the same sound, in a small file
+  } cases[] = {{"junk.wav", "plain.wav"}, {"comment.ogg", "plain.ogg"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto want = LoadSound(c.same_as);
+    ASSERT_TRUE(want) << LoadError();
+    const PeakGrowth peak;
+    auto sound = LoadSound(c.file);
+    ASSERT_TRUE(sound) << LoadError();
+    EXPECT_EQ(sound->samples, want->samples);
+#ifndef __SANITIZE_ADDRESS__  // which keeps memory of its own
+    ASSERT_TRUE(peak.Known());
+    EXPECT_LT(peak.Bytes(), 16LL << 20) << "bytes more at the peak";
+#endif
+  }
+}
+
+// The bytes given, failing with why once more than good bytes in all have been handed over.
+class FailingSource : public ByteSource {
+ public:
+  FailingSource(const std::string& bytes, long long good, const std::string& why)
+      : ByteSource(static_cast<long long>(bytes.size())), bytes_(bytes), good_(good), why_(why) {}
+
+ protected:
+  bool Fetch(long long offset, uint8_t* to, size_t n, std::string& why) override {
+    handed_ += static_cast<long long>(n);
+    if (handed_ > good_) {
+      why = why_;
+      return false;
+    }
+    bytes_.copy(reinterpret_cast<char*>(to), n, size_t(offset));
+    return true;
+  }
+
+ private:
+  const std::string bytes_;
+  const long long good_;
+  const std::string why_;
+  long long handed_ = 0;
+};
+
+TEST_F(SoundRead, AReadThatFailsPartWayRefusesTheSoundWithTheReadersReason) {
+  const std::string wav = WAVFile(Tone(4 * 44100, 2, 44100, 441, 8000), 2, 44100);
+  const std::string ogg = EncodeOgg(Tone(8 * 44100, 2, 44100, 441, 8000), 2, 44100);
+  // Someone else cuts the file in half once it is open: what was opened is read as far as it
+  // went, and the rest cannot be read.
+  for (const std::string* bytes : {&wav, &ogg}) {
+    SCOPED_TRACE(bytes == &wav ? "WAV cut while open" : "Ogg cut while open");
+    WriteFile("cut", *bytes);
+    std::unique_ptr<FileReader> file = FileReader::Open("cut");
+    ASSERT_TRUE(file) << LoadError();
+    ASSERT_EQ(truncate("cut", off_t(bytes->size() / 2)), 0);
+    FileSource source(*file);
+    DecodedSound out;
+    std::string why;
+    EXPECT_FALSE(DecodeSound(source, out, why));
+    EXPECT_EQ(why, "cannot be read");
+    EXPECT_TRUE(out.samples.empty());
+  }
+  // A source that fails after so many bytes: in a WAV's header or its data; in an Ogg file's
+  // first walk through its pages, as libvorbisfile opens it, or as it decodes.
+  struct Case {
+    const char* what;
+    const std::string& bytes;
+    long long good;
+  } cases[] = {
+      {"WAV header", wav, 20},
+      {"WAV data", wav, static_cast<long long>(wav.size() / 2)},
+      {"Ogg pages walked", ogg, static_cast<long long>(ogg.size() / 2)},
+      {"Ogg opened", ogg, static_cast<long long>(ogg.size()) + 100},
+      {"Ogg decoded", ogg, static_cast<long long>(ogg.size()) * 2},
+      {"Ogg near its end", ogg, static_cast<long long>(ogg.size()) * 3 - 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FailingSource source(c.bytes, c.good, "interrupted");
+    DecodedSound out;
+    std::string why;
+    EXPECT_FALSE(DecodeSound(source, out, why));
+    EXPECT_EQ(why, "interrupted");
+  }
+  // Whole, the same sources decode.
+  for (const std::string* bytes : {&wav, &ogg}) {
+    FailingSource source(*bytes, 1LL << 40, "interrupted");
+    DecodedSound out;
+    std::string why;
+    EXPECT_TRUE(DecodeSound(source, out, why)) << why;
+  }
+}
+
+TEST_F(SoundRead, AWavWhoseHeaderIsPastTheLimitsIsRefusedHavingReadLittleOfIt) {
+  // Each file is 400 MiB of data, most of it a hole, whose header says what it holds.
+  const uint32_t data = 400u << 20;
+  std::string hugerate = WAVHeader(2, 44100, data);
+  hugerate[24] = hugerate[25] = hugerate[26] = char(0x10);  // 1052688 Hz
+  struct Case {
+    const char* what;
+    std::string header;
+    const char* why;
+  } cases[] = {
+      {"14.6 hours of 8-bit mono at 8000 Hz", WAVHeader(1, 8000, data, 8),
+       "is longer than 30 minutes"},
+      {"six channels", WAVHeader(6, 44100, data), "is neither mono nor stereo"},
+      {"a rate above 192000 Hz", hugerate, "has an unusable sample rate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("big.wav", c.header);
+    ASSERT_EQ(truncate("big.wav", off_t(c.header.size() + data)), 0);
+    const long long read = BytesRead();
+    ASSERT_GE(read, 0);
+    EXPECT_FALSE(LoadSound("big.wav"));
+    EXPECT_EQ(LoadError(), c.why);
+    EXPECT_LT(BytesRead() - read, 1 << 20);
+  }
+}
+
+// ogg with the rate its identification header gives (on its first page) made rate.
+std::string WithRate(std::string ogg, uint32_t rate) {
+  const size_t segments = uint8_t(ogg[26]), header = 27 + segments;
+  long body = 0;
+  for (size_t i = 0; i < segments; i++) body += uint8_t(ogg[27 + i]);
+  std::string bytes;
+  Put32(bytes, rate);
+  ogg.replace(header + 12, 4, bytes);
+  ogg_page page{reinterpret_cast<unsigned char*>(&ogg[0]), long(header),
+                reinterpret_cast<unsigned char*>(&ogg[header]), body};
+  ogg_page_checksum_set(&page);
+  return ogg;
+}
+
+TEST_F(SoundRead, AnOggFileWhoseFirstHeaderIsPastTheLimitsIsRefusedHavingReadLittleOfIt) {
+  struct Case {
+    const char* what;
+    std::string ogg;
+    const char* why;
+  } cases[] = {
+      {"three channels", EncodeOgg(Tone(4410, 3, 44100, 441, 8000), 3, 44100),
+       "is neither mono nor stereo"},
+      {"a rate above 192000 Hz", WithRate(PlainOgg(), 1052688), "has an unusable sample rate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // 64 MiB of bytes of no page after the stream, a sparse file's hole.
+    WriteFile("big.ogg", c.ogg);
+    ASSERT_EQ(truncate("big.ogg", off_t(c.ogg.size()) + (64 << 20)), 0);
+    const long long read = BytesRead();
+    ASSERT_GE(read, 0);
+    EXPECT_FALSE(LoadSound("big.ogg"));
+    EXPECT_EQ(LoadError(), c.why);
+    EXPECT_LT(BytesRead() - read, 1 << 20);
+  }
+}
+
+TEST_F(SoundRead, BytesOfNoPageAfterAnOggStreamAreReadOnce) {
+  WriteFile("plain.ogg", PlainOgg());
+  auto want = LoadSound("plain.ogg");
+  ASSERT_TRUE(want) << LoadError();
+  // 64 MiB of zeros after the stream, a sparse file's hole: walked once for pages, and never
+  // searched backwards for the stream's last page.
+  const long long tail = 64LL << 20;
+  WriteFile("tail.ogg", PlainOgg());
+  ASSERT_EQ(truncate("tail.ogg", off_t(PlainOgg().size()) + off_t(tail)), 0);
+  const long long read = BytesRead();
+  ASSERT_GE(read, 0);
+  auto sound = LoadSound("tail.ogg");
+  ASSERT_TRUE(sound) << LoadError();
+  EXPECT_EQ(sound->samples, want->samples);
+  EXPECT_LT(BytesRead() - read, tail + (1 << 20));
+}
+
+// PlainOgg with one of its packets of sound followed by 16 MiB of zeros, which the decoder never
+// reads: the same sound.
+std::string WithLongPacket() {
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  const std::string& ogg = PlainOgg();
+  std::memcpy(ogg_sync_buffer(&sync, long(ogg.size())), ogg.data(), ogg.size());
+  ogg_sync_wrote(&sync, long(ogg.size()));
+  ogg_stream_state stream;
+  ogg_page page;
+  ogg_packet packet;
+  std::string tenth;
+  for (int packets = 0, started = 0; packets <= 10 && ogg_sync_pageout(&sync, &page) == 1;) {
+    if (!started++) ogg_stream_init(&stream, ogg_page_serialno(&page));
+    ogg_stream_pagein(&stream, &page);
+    while (packets <= 10 && ogg_stream_packetout(&stream, &packet) == 1)
+      if (packets++ == 10) tenth.assign(reinterpret_cast<char*>(packet.packet), packet.bytes);
+  }
+  ogg_stream_clear(&stream);
+  ogg_sync_clear(&sync);
+  return OggWithPacket(ogg, 10, tenth + std::string(16u << 20, '\0'));
+}
+
+TEST_F(SoundRead, NineOggFilesOfLongPacketsLoadingSideBySideHoldLittle) {
+  WriteFile("plain.ogg", PlainOgg());
+  auto want = LoadSound("plain.ogg");
+  ASSERT_TRUE(want) << LoadError();
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"a comment header of 32 MiB", HeavyOgg()},
+      {"a packet of sound 16 MiB long", WithLongPacket()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("long.ogg", c.bytes);
+    const PeakGrowth peak;
+    SoundBatch batch(std::vector<SoundFile>(9, SoundFile{"long.ogg", 0, nullptr, ""}));
+    std::vector<SoundFile>& loaded = batch.Finish();
+    for (size_t n = 0; n < loaded.size(); n++) {
+      SCOPED_TRACE(n);
+      ASSERT_TRUE(loaded[n].sound) << loaded[n].why;
+      EXPECT_EQ(loaded[n].sound->samples, want->samples);
+    }
+#ifndef __SANITIZE_ADDRESS__  // which keeps memory of its own
+    ASSERT_TRUE(peak.Known());
+    EXPECT_LT(peak.Bytes(), 2 * static_cast<long long>(c.bytes.size())) << "bytes more at the peak";
+#endif
+  }
+}
+
+}  // namespace
