@@ -30,6 +30,9 @@ uint64_t Mix(uint64_t h, const void* data, size_t size) {
 class RecordingBackend : public HeadlessBackend {
  public:
   int frames_wanted = 5400;
+  // Standard error as it was at the start: the platform silences descriptor 2 for a while as
+  // the sound output starts.
+  FILE* out = fdopen(dup(STDERR_FILENO), "w");
 
   void Present(int sync) override {
     uint64_t h = 14695981039346656037ull;
@@ -39,10 +42,13 @@ class RecordingBackend : public HeadlessBackend {
       h = Mix(h, c.texels.data(), c.texels.size());
     }
     recgl::ClearCalls();
-    std::fprintf(stderr, "%d %016llx %a %a %a %a %d\n", Frames(), (unsigned long long)h, ballx,
-                 bally, ballz, mapx, orbs);
+    std::fprintf(out, "%d %016llx %a %a %a %a %d\n", Frames(), (unsigned long long)h, ballx, bally,
+                 ballz, mapx, orbs);
     HeadlessBackend::Present(sync);
-    if (Frames() == frames_wanted) std::exit(0);
+    if (Frames() == frames_wanted) {
+      std::fflush(out);
+      std::exit(0);
+    }
   }
 };
 
