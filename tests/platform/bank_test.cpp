@@ -355,7 +355,7 @@ TEST(Bank, LoadTakesAFileOfExactlyItsLimit) {
     SetLoadError("");
     auto bank = LoadBank("some.bin", c.limit);
     EXPECT_EQ(LoadError(), c.why);
-    ASSERT_EQ(bool(bank), *c.why == '\0');
+    EXPECT_EQ(bool(bank), *c.why == '\0');
     if (bank) {
       EXPECT_EQ(bank->Size(), static_cast<int>(c.bytes));
     }

@@ -273,7 +273,10 @@ TEST_F(DecodeTest, CommentsThatGoOnPastTheirFirstPageAreNotRead) {
     WriteFile("junk.ogg", j.bytes);
     SetLoadError("");
     auto sound = LoadSound("junk.ogg");
-    ASSERT_TRUE(sound) << LoadError();
+    if (!sound) {
+      ADD_FAILURE() << LoadError();
+      continue;
+    }
     EXPECT_EQ(sound->samples, want->samples);
   }
 }
@@ -480,7 +483,7 @@ TEST_F(DecodeTest, SoundsAtTheirLimitsLoadAndOnePastIsRefused) {
     SetLoadError("");
     auto sound = LoadSound("limit.wav");
     EXPECT_EQ(LoadError(), c.why);
-    ASSERT_EQ(bool(sound), *c.why == '\0');
+    EXPECT_EQ(bool(sound), *c.why == '\0');
     if (sound) {
       EXPECT_EQ(sound->Frames(), c.frames);
     }
@@ -577,6 +580,22 @@ TEST_F(DecodeTest, NothingStaysChargedOnceTheSoundsAreGone) {
       EXPECT_EQ(Charged(), room);
       held.push_back(sound);
     }
+    // Silence whose room grows while the total has no room for half as much again: it grows by
+    // what each stretch needs, and once it has grown only its new room stays charged.
+    {
+      const long long samples = 20 * 44100;
+      const std::string quiet = EncodeOgg(std::vector<int16_t>(size_t(samples), 0), 1, 44100);
+      ASSERT_LT(quiet.size() * 64, size_t(samples));
+      SoundCharge filler;
+      ASSERT_TRUE(filler.Set(size_t(MAXSOUNDTOTALBYTES - room - samples * 2 * 11 / 5)));
+      WriteFile("quiet.ogg", quiet);
+      auto sound = LoadSound("quiet.ogg");
+      ASSERT_TRUE(sound) << LoadError();
+      EXPECT_EQ(sound->samples.size(), size_t(samples));
+      EXPECT_EQ(Charged(),
+                room + static_cast<long long>(filler.Bytes() + sound->samples.capacity() * 2));
+    }
+
     // A second of 44100 Hz stereo, as it is held.
     const long long small = 44100 * 2 * 2;
     ASSERT_EQ(held[3]->samples.capacity() * sizeof(int16_t), size_t(small));

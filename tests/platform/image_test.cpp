@@ -667,7 +667,7 @@ TEST(Pictures, PicturesAtTheirLimitsLoadAndOnePastIsRefused) {
     SetLoadError("");
     auto image = DecodeImage(reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size(), 0);
     EXPECT_EQ(LoadError(), f.why);
-    ASSERT_EQ(bool(image), *f.why == '\0');
+    EXPECT_EQ(bool(image), *f.why == '\0');
     if (!image) continue;
     EXPECT_EQ(ImageWidth(image), f.width);
     EXPECT_EQ(ImageHeight(image), f.height);
@@ -675,6 +675,33 @@ TEST(Pictures, PicturesAtTheirLimitsLoadAndOnePastIsRefused) {
     const Pixels last =
         f.what[0] == 'p' ? Pixels{255, 255, 255, 255} : Pixels{0x30, 0x20, 0x10, 255};
     EXPECT_EQ(Pixels(p.end() - 4, p.end()), last);
+  }
+}
+
+// A PNG whose last chunk lacks its CRC is damaged, even with every row there: what is missing
+// is not only its end chunk. The bytes given are part of the whole file, so a walk through the
+// chunks that looked past them would find the end chunk there.
+TEST(Pictures, APNGWhoseLastChunkLacksItsCRCIsDamaged) {
+  const std::string png = RGB(8, 8, std::vector<uint8_t>(192, 40));
+  const std::string end = png.substr(png.size() - 12);  // IEND
+  // A text chunk of 13 bytes: without its CRC the walk through the chunks still sees its length.
+  const std::string text("\0\0\0\x0DtEXtTitle\0a title\0\0\0\0", 25);  // its CRC never read
+  const std::string texted = png.substr(0, png.size() - 12) + text + end;
+  ASSERT_TRUE(DecodeImage(reinterpret_cast<const uint8_t*>(texted.data()), texted.size()))
+      << LoadError();
+  const struct {
+    const char* what;
+    const std::string& file;
+  } cases[] = {
+      {"a text chunk after the rows", texted},
+      {"the last chunk of rows", png},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetLoadError("");
+    // Without the end chunk and the CRC before it.
+    EXPECT_FALSE(DecodeImage(reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size() - 16));
+    EXPECT_EQ(LoadError(), "damaged PNG picture (file ends early)");
   }
 }
 
