@@ -1,6 +1,6 @@
-// decode_test.cpp -- sound files decoded whole: Ogg Vorbis and WAV, mono and stereo, other rates
-// brought to 44100 Hz, files recognised by content, the length limit, and the reasons a file is
-// refused.
+// decode_test.cpp -- sound files decoded whole: Ogg Vorbis and WAV (RF64 too), mono and stereo,
+// other rates brought to 44100 Hz, files recognised by content, the limits at their edges, the
+// total of decoded sound and what stays charged to it, and the reasons a file is refused.
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
 #include <sys/mman.h>
@@ -632,7 +632,7 @@ TEST_F(DecodeTest, NothingStaysChargedOnceTheSoundsAreGone) {
 TEST(Resample, TheLengthIsTheCeilingOfTheFramesAtTheNewRate) {
   for (int rate : {1, 7, 8000, 11025, 22050, 32000, 44099, 44100, 44101, 48000, 96000, 192000}) {
     for (int frames : {1, 2, 3, 5, 99, 1000, 4097}) {
-      if (uint64_t(frames) * 44100 / uint64_t(rate) > 1000000) continue;  // a second is plenty
+      if (uint64_t(frames) * 44100 / uint64_t(rate) > 1000000) continue;  // kept short
       for (int channels : {1, 2}) {
         SCOPED_TRACE(testing::Message()
                      << frames << " frames at " << rate << " Hz, " << channels << " channels");

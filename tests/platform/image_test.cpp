@@ -1,4 +1,5 @@
-// image_test.cpp -- pictures: PNG kinds decoded, recognised by content, cut into cells, masked.
+// image_test.cpp -- pictures: PNG kinds decoded, recognised by content, cut into cells, masked;
+// the limits at their edges and damaged files of every format.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
