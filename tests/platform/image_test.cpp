@@ -684,25 +684,33 @@ TEST(Pictures, PicturesAtTheirLimitsLoadAndOnePastIsRefused) {
 // chunks that looked past them would find the end chunk there.
 TEST(Pictures, APNGWhoseLastChunkLacksItsCRCIsDamaged) {
   const std::string png = RGB(8, 8, std::vector<uint8_t>(192, 40));
-  const std::string end = png.substr(png.size() - 12);  // IEND
-  // A text chunk of 13 bytes: without its CRC the walk through the chunks still sees its length.
-  const std::string text("\0\0\0\x0DtEXtTitle\0a title\0\0\0\0", 25);  // its CRC never read
-  const std::string texted = png.substr(0, png.size() - 12) + text + end;
-  ASSERT_TRUE(DecodeImage(reinterpret_cast<const uint8_t*>(texted.data()), texted.size()))
-      << LoadError();
+  const std::string rows = png.substr(0, png.size() - 12), end = png.substr(png.size() - 12);
+  // Text chunks after the rows, their CRCs never read: one that still has more than 12 bytes
+  // without its CRC, and one that has fewer.
+  const std::string text = rows + std::string("\0\0\0\x0DtEXtTitle\0a title\0\0\0\0", 25) + end;
+  const std::string note = rows + std::string("\0\0\0\x03tEXta\0b\0\0\0\0", 15) + end;
   const struct {
     const char* what;
     const std::string& file;
+    size_t cut;       // bytes left off its end
+    const char* why;  // "" when it loads
   } cases[] = {
-      {"a text chunk after the rows", texted},
-      {"the last chunk of rows", png},
+      {"whole, with a text chunk after the rows", text, 0, ""},
+      {"a text chunk after the rows without its CRC", text, 16,
+       "damaged PNG picture (file ends early)"},
+      {"a short text chunk after the rows without its CRC", note, 16,
+       "damaged PNG picture (file ends early)"},
+      {"the last chunk of rows without its CRC", png, 16, "damaged PNG picture (file ends early)"},
+      {"the end chunk without its CRC", png, 4, ""},
+      {"no end chunk", png, 12, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SetLoadError("");
-    // Without the end chunk and the CRC before it.
-    EXPECT_FALSE(DecodeImage(reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size() - 16));
-    EXPECT_EQ(LoadError(), "damaged PNG picture (file ends early)");
+    auto image =
+        DecodeImage(reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size() - c.cut);
+    EXPECT_EQ(bool(image), *c.why == '\0');
+    EXPECT_EQ(LoadError(), c.why);
   }
 }
 
