@@ -43,7 +43,9 @@ bool ChunksFit(const uint8_t* bytes, size_t size) {
     if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
     at += 12 + size_t(length);
   }
-  return true;  // cut short between chunks: libpng says so itself
+  // Cut short between chunks, or inside a chunk's first 12 bytes: before the rows libpng says so
+  // itself, but after them it reads no further, so a chunk there that names itself must be IEND.
+  return size - at < 8 || std::memcmp(bytes + at + 4, "IEND", 4) == 0;
 }
 
 void OnError(png_structp png, png_const_charp message) {

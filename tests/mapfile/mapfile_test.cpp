@@ -148,11 +148,14 @@ TEST_F(MapFile, FaultsAreFoundBeforeAnythingIsRead) {
     std::string fault;
   } cases[] = {
       {"", "too short for the map header: 0 bytes"},
+      {MapBytes(3, 2).substr(0, 4), "too short for the map header: 4 bytes"},
+      {MapBytes(3, 2).substr(0, 7), "too short for the map header: 7 bytes"},
       {MapBytes(200, 12).substr(0, 15423), "too short: 15423 bytes, a 200 x 12 level needs 15424"},
       {MapBytes(251, 12), "width 251 is above 250"},
       {MapBytes(10, 13), "height 13 is above 12"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
     auto bank = TBank::Create(static_cast<int>(c.bytes.size()));
     std::copy(c.bytes.begin(), c.bytes.end(), bank->Data());
     EXPECT_EQ(mapfault(bank), c.fault);
@@ -173,6 +176,10 @@ TEST_F(MapFile, ABadFileEndsTheProgramNamingTheFile) {
     const char* message;
   } cases[] = {
       {"missing", "", "^maps/1/map1.map: file is missing\n$"},
+      {"only its width", MapBytes(3, 2).substr(0, 4),
+       "^maps/1/map1.map: too short for the map header: 4 bytes\n$"},
+      {"a byte short of its header", MapBytes(3, 2).substr(0, 7),
+       "^maps/1/map1.map: too short for the map header: 7 bytes\n$"},
       {"truncated", MapBytes(200, 12).substr(0, 5000), "^maps/1/map1.map: too short: 5000 bytes"},
       {"too wide", MapBytes(300, 1), "^maps/1/map1.map: width 300 is above 250\n$"},
   };
@@ -280,6 +287,25 @@ TEST_F(MapFile, AFailedWriteIsToldAndKeepsTheEarlierLevel) {
       },
       testing::ExitedWithCode(0), "^Error writing to stream\n$");
   EXPECT_EQ(ReadFile(MAPPATH), earlier);
+  int files = 0;
+  for (auto& entry : std::filesystem::directory_iterator("maps/1"))
+    files += entry.is_regular_file();
+  EXPECT_EQ(files, 1);
+}
+
+// A folder that takes no new file gets the level rewritten where it stands; a write that fails
+// there is a failed write, not a file that could not be made, and leaves the file cut short.
+TEST_F(MapFile, AFailedWriteInPlaceIsToldAsAFailedWrite) {
+  WriteFile(MAPPATH, MapBytes(5, 5));
+  EXPECT_EXIT(
+      {
+        LockFolder(dir.path(), "maps/1");
+        LimitFileSize(1000);
+        SaveAndGoOn("Error writing to stream");
+      },
+      testing::ExitedWithCode(0), "^Error writing to stream\n$");
+  chmod("maps/1", 0700);
+  EXPECT_EQ(ReadFile(MAPPATH).size(), 1000u);
   int files = 0;
   for (auto& entry : std::filesystem::directory_iterator("maps/1"))
     files += entry.is_regular_file();

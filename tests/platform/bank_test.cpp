@@ -1,6 +1,6 @@
 // bank_test.cpp -- byte buffers: little-endian access, bounds, resizing, loading (a block at a
-// time) and saving (links, permissions, folders that take no new file, names planted in the
-// folder, FIFOs and devices).
+// time, the size limit, the reason for each file refused) and saving (links, permissions, folders
+// that take no new file, names planted in the folder, FIFOs and devices).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -211,18 +211,6 @@ mode_t Mode(const std::string& path) {
   return info.st_mode & 07777;
 }
 
-// For a death test's child: makes folder refuse new files to this process. Root passes every
-// folder mode, so as root the child first becomes nobody, the test's folder given to nobody.
-void LockFolder(const std::string& top, const std::string& folder) {
-  if (geteuid() == 0) {
-    for (auto& entry : std::filesystem::recursive_directory_iterator(top))
-      if (lchown(entry.path().c_str(), 65534, 65534) != 0) std::_Exit(90);
-    if (chown(top.c_str(), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
-      std::_Exit(91);
-  }
-  if (chmod(folder.c_str(), 0500) != 0) std::_Exit(92);
-}
-
 }  // namespace
 
 TEST(Bank, SaveThroughALinkReplacesItsTargetAndKeepsTheLink) {
@@ -390,4 +378,96 @@ TEST(Bank, SaveOverACharacterDeviceGivesZeroAndReplacesNothing) {
             std::filesystem::file_type::character);
   EXPECT_TRUE(std::filesystem::is_symlink("link.map"));
   EXPECT_EQ(RegularFiles("."), 0);
+}
+
+// A file of exactly the limit loads; one byte more is refused by its size.
+TEST(Bank, LoadTakesAFileOfExactlyItsLimit) {
+  TempDir dir;
+  struct Case {
+    long long limit;
+    size_t bytes;
+    const char* why;  // "" when it loads
+  } cases[] = {
+      {100, 100, ""},
+      {100, 101, "too large (101 bytes)"},
+      {0, 0, ""},
+      {0, 1, "too large (1 bytes)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bytes << " bytes, limit " << c.limit);
+    WriteFile("some.bin", std::string(c.bytes, 'b'));
+    SetLoadError("");
+    auto bank = LoadBank("some.bin", c.limit);
+    EXPECT_EQ(LoadError(), c.why);
+    EXPECT_EQ(bool(bank), *c.why == '\0');
+    if (bank) {
+      EXPECT_EQ(bank->Size(), static_cast<int>(c.bytes));
+    }
+  }
+}
+
+namespace {
+
+// For a death test's child: loads path as an unprivileged user (as root, nobody, the folder top
+// given to nobody so that it may pass through it) and ends with LoadError() on standard error.
+void LoadAsUnprivileged(const std::string& top, const std::string& path) {
+  if (geteuid() == 0 &&
+      (chown(top.c_str(), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+    std::_Exit(91);
+  const bool loaded = bool(LoadBank(path));
+  std::fprintf(stderr, "%s\n", LoadError().c_str());
+  std::_Exit(loaded ? 1 : 0);
+}
+
+}  // namespace
+
+TEST(BankDeathTest, EveryFileThatCannotBeLoadedSaysWhy) {
+  TempDir dir;
+  WriteFile("plain.bin", "bytes");
+  WriteFile("secret.bin", "bytes");
+  ASSERT_EQ(chmod("secret.bin", 0000), 0);
+  WriteFile("closed/inside.bin", "bytes");
+  ASSERT_EQ(chmod("closed", 0000), 0);
+  ASSERT_EQ(mkfifo("fifo.bin", 0600), 0);
+  std::filesystem::create_directory("folder");
+  std::filesystem::create_symlink("folder", "folder-link");
+  std::filesystem::create_symlink("fifo.bin", "fifo-link");
+  std::filesystem::create_symlink("/dev/null", "device-link");
+  std::filesystem::create_symlink("nothing.bin", "dangling-link");
+  std::filesystem::create_symlink("loop-b", "loop-a");
+  std::filesystem::create_symlink("loop-a", "loop-b");
+  struct Case {
+    const char* what;
+    std::string path;
+    const char* why;
+    bool unprivileged;  // loaded by a user whom the permission bits bind
+  } cases[] = {
+      {"missing", "missing.bin", "file is missing", false},
+      {"in a missing folder", "nowhere/missing.bin", "file is missing", false},
+      {"a path through a regular file", "plain.bin/inside.bin", "file is missing", false},
+      {"a link to nothing", "dangling-link", "file is missing", false},
+      {"a FIFO", "fifo.bin", "not a regular file", false},
+      {"a link to a FIFO", "fifo-link", "not a regular file", false},
+      {"a folder", "folder", "not a regular file", false},
+      {"a link to a folder", "folder-link", "not a regular file", false},
+      {"a device", "/dev/null", "not a regular file", false},
+      {"a link to a device", "device-link", "not a regular file", false},
+      {"a loop of links", "loop-a", "cannot be opened", false},
+      {"a name longer than any", std::string(300, 'n'), "cannot be opened", false},
+      {"a file it may not read", "secret.bin", "cannot be opened", true},
+      {"in a folder it may not enter", "closed/inside.bin", "cannot be opened", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.unprivileged) {
+      EXPECT_EXIT(LoadAsUnprivileged(dir.path(), dir.file(c.path)), testing::ExitedWithCode(0),
+                  std::string("^") + c.why + "\n$");
+      continue;
+    }
+    SetLoadError("");
+    EXPECT_FALSE(LoadBank(c.path));
+    EXPECT_EQ(LoadError(), c.why);
+  }
+  EXPECT_EQ(std::filesystem::status("fifo.bin").type(), std::filesystem::file_type::fifo);
+  chmod("closed", 0700);
 }

@@ -1,8 +1,9 @@
-// decode_test.cpp -- sound files decoded whole: Ogg Vorbis and WAV, mono and stereo, other rates
-// brought to 44100 Hz, files recognised by content, the length limit, and the reasons a file is
-// refused.
+// decode_test.cpp -- sound files decoded whole: Ogg Vorbis and WAV (RF64 too), mono and stereo,
+// other rates brought to 44100 Hz, files recognised by content, the limits at their edges, the
+// total of decoded sound and what stays charged to it, and the reasons a file is refused.
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
+#include <sys/mman.h>
 
 #include <cmath>
 #include <string>
@@ -10,10 +11,12 @@
 
 #include "platform/headless/headless.h"
 #include "platform/loaderror.h"
+#include "platform/sound/codec.h"
 #include "platform/sound/mixer.h"
 #include "platform/sound/resample.h"
 #include "platform/sound/sound.h"
 #include "platform/sound/soundbatch.h"
+#include "platform/sound/sounddecode.h"
 #include "tests/support/ogg_fixture.h"
 #include "tests/support/peakmemory.h"
 #include "tests/support/tempdir.h"
@@ -33,6 +36,70 @@ double RmsDifference(const std::vector<int16_t>& a, const std::vector<int16_t>& 
   double sum = 0;
   for (size_t i = 0; i < n; i++) sum += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
   return std::sqrt(sum / double(n));
+}
+
+// ogg, well formed, with change(header, body, n, last) made to each page n, each page's CRC made
+// anew.
+template <typename Change>
+std::string ChangePages(std::string ogg, Change change) {
+  std::vector<size_t> starts;
+  for (size_t at = 0; at + 27 <= ogg.size();) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&ogg[at]);
+    size_t body = 0;
+    for (int i = 0; i < p[26]; i++) body += p[27 + i];
+    starts.push_back(at);
+    at += 27 + size_t(p[26]) + body;
+  }
+  for (size_t n = 0; n < starts.size(); n++) {
+    auto* p = reinterpret_cast<unsigned char*>(&ogg[starts[n]]);
+    const long header = 27 + p[26];
+    long body = 0;
+    for (int i = 0; i < p[26]; i++) body += p[27 + i];
+    change(p, p + header, n, n + 1 == starts.size());
+    ogg_page page{p, header, p + header, body};
+    ogg_page_checksum_set(&page);
+  }
+  return ogg;
+}
+
+void PutLe(unsigned char* at, uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; i++) at[i] = uint8_t(v >> (8 * i));
+}
+
+// The Ogg Vorbis file with its rate stated as rate: the first page holds the identification
+// header alone, the rate at its byte 12. Decoding does not depend on it.
+std::string WithRate(const std::string& ogg, uint32_t rate) {
+  return ChangePages(ogg, [rate](unsigned char*, unsigned char* body, size_t n, bool) {
+    if (n == 0) PutLe(body + 12, rate, 4);
+  });
+}
+
+// The Ogg file with every page given to the stream of this serial number.
+std::string WithSerial(const std::string& ogg, uint32_t serial) {
+  return ChangePages(ogg, [serial](unsigned char* header, unsigned char*, size_t, bool) {
+    PutLe(header + 14, serial, 4);
+  });
+}
+
+// The most a fresh charge can take, from the total of decoded sound: what every charge held
+// leaves, found by halving.
+long long Uncharged() {
+  SoundCharge probe;
+  long long lo = 0, hi = MAXSOUNDTOTALBYTES;
+  while (lo < hi) {
+    const long long mid = (lo + hi + 1) / 2;
+    probe.Set(0);
+    if (probe.Set(size_t(mid)))
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return lo;
+}
+
+// Bytes of samples every charge holds between them.
+long long Charged() {
+  return MAXSOUNDTOTALBYTES - Uncharged();
 }
 
 struct ToneCase {
@@ -121,6 +188,7 @@ TEST_F(DecodeTest, AnOggFileThatLacksItsLastPageIsDamaged) {
   ASSERT_NE(last, std::string::npos);
   ASSERT_GT(last, good.size() / 2);
   const char* damaged = "damaged Ogg Vorbis sound (file ends early)";
+  const std::string other = WithSerial(good, 0x5eed);  // a stream of another serial number
   struct Case {
     const char* what;
     std::string bytes;
@@ -133,6 +201,11 @@ TEST_F(DecodeTest, AnOggFileThatLacksItsLastPageIsDamaged) {
       {"whole, with bytes of no page after it", good + std::string(100, 'x'), ""},
       {"two streams, one after the other", good + good, ""},
       {"two streams, the second cut", good + good.substr(0, good.size() / 2), damaged},
+      {"two streams of their own, whole", good + other, ""},
+      {"two streams of their own, the first without its last page", good.substr(0, last) + other,
+       damaged},
+      {"two streams of their own, the second without its last page",
+       good + other.substr(0, other.rfind("OggS")), damaged},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,6 +250,33 @@ TEST_F(DecodeTest, CommentsThatGoOnPastTheirFirstPageAreNotRead) {
       continue;
     }
     ASSERT_TRUE(sound) << LoadError();
+    EXPECT_EQ(sound->samples, want->samples);
+  }
+
+  // Bytes of no page are stepped over, and counted: the comment header is still found where it
+  // is. Before the first page they begin as a page would, or the file would be no Ogg file.
+  const std::string over = OggWithHeaders(good, CommentHeader("us", {std::string(300000, 'x')}));
+  const size_t second = over.find("OggS", 4), third = over.find("OggS", second + 4);
+  ASSERT_NE(third, std::string::npos);
+  const std::string junk = "OggS" + std::string(200, 'j');
+  struct Junk {
+    const char* what;
+    std::string bytes;
+  } junked[] = {
+      {"before the first page", junk + over},
+      {"between the first two pages", over.substr(0, second) + junk + over.substr(second)},
+      {"after the comments' first page",
+       over.substr(0, third) + std::string(3000, 'j') + over.substr(third)},
+  };
+  for (const Junk& j : junked) {
+    SCOPED_TRACE(j.what);
+    WriteFile("junk.ogg", j.bytes);
+    SetLoadError("");
+    auto sound = LoadSound("junk.ogg");
+    if (!sound) {
+      ADD_FAILURE() << LoadError();
+      continue;
+    }
     EXPECT_EQ(sound->samples, want->samples);
   }
 }
@@ -336,6 +436,225 @@ TEST(Resample, InterpolatesBetweenFramesAndHoldsTheLast) {
   EXPECT_EQ(Resample({-32768, 32767}, 1, 1, 4),
             (std::vector<int16_t>{-32768, -16384, -1, 16383, 32767, 32767, 32767, 32767}));
   EXPECT_TRUE(Resample({}, 2, 22050, 44100).empty());
+}
+
+TEST_F(DecodeTest, AnRF64FileLoadsAsAWav) {
+  const auto tone = Tone(4410, 2, 22050, 441, 8000);
+  WriteFile("SFX/fx2.ogg", RF64File(tone, 2, 22050));
+  auto sound = LoadSound("SFX/fx2.ogg");
+  ASSERT_TRUE(sound) << LoadError();
+  EXPECT_EQ(sound->channels, 2);
+  EXPECT_EQ(sound->samples, Resample(tone, 2, 22050, 44100));
+}
+
+// The limits are inclusive: 192000 Hz, and thirty minutes, load; a hertz or a frame more is
+// refused. At 1 Hz thirty minutes are 1800 frames, and the Ogg files say 1 Hz of a stream
+// encoded at another rate. Nothing stays charged after any of them.
+TEST_F(DecodeTest, SoundsAtTheirLimitsLoadAndOnePastIsRefused) {
+  const auto wav_at = [](int rate) { return WAVFile(Tone(1920, 1, rate, 441, 8000), 1, rate); };
+  const auto ogg_at = [](uint32_t rate) {
+    return WithRate(EncodeOgg(Tone(1920, 1, 44100, 441, 8000), 1, 44100), rate);
+  };
+  const auto wav_frames = [](int frames) {
+    return WAVFile(std::vector<int16_t>(size_t(frames), 1000), 1, 1);
+  };
+  const auto ogg_frames = [](int frames) {
+    return WithRate(EncodeOgg(Tone(frames, 1, 8000, 300, 8000), 1, 8000), 1);
+  };
+  const size_t minutes30 = 30 * 60 * 44100;
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* why;  // "" when it loads
+    size_t frames;    // once at 44100 Hz
+  } cases[] = {
+      {"a wav at 192000 Hz", wav_at(192000), "", 441},
+      {"a wav at 192001 Hz", wav_at(192001), "has an unusable sample rate", 0},
+      {"an ogg at 192000 Hz", ogg_at(192000), "", 441},
+      {"an ogg at 192001 Hz", ogg_at(192001), "has an unusable sample rate", 0},
+      {"a wav of thirty minutes", wav_frames(1800), "", minutes30},
+      {"a wav a frame longer", wav_frames(1801), "is longer than 30 minutes", 0},
+      {"an ogg of thirty minutes", ogg_frames(1800), "", minutes30},
+      {"an ogg a frame longer", ogg_frames(1801), "is longer than 30 minutes", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("limit.wav", c.bytes);
+    SetLoadError("");
+    auto sound = LoadSound("limit.wav");
+    EXPECT_EQ(LoadError(), c.why);
+    EXPECT_EQ(bool(sound), *c.why == '\0');
+    if (sound) {
+      EXPECT_EQ(sound->Frames(), c.frames);
+    }
+    sound.reset();
+    EXPECT_EQ(Charged(), 0);
+  }
+}
+
+// Bytes of exactly 512 MiB pass the size limit, and what refuses them is their header's length;
+// a byte more, their size refuses them. The header claims every byte, zeros after it (a mapping
+// of no memory of its own).
+TEST(SoundSize, BytesOfExactlyTheSizeLimitAreNotRefusedForTheirSize) {
+  const size_t limit = size_t(512) << 20;
+  void* map = mmap(nullptr, limit + 1, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(map, MAP_FAILED);
+  auto* bytes = static_cast<uint8_t*>(map);
+  const struct {
+    size_t size;
+    std::string why;
+  } cases[] = {
+      {limit, "is longer than 30 minutes"},
+      {limit + 1, "too large (536870913 bytes)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    const std::string header = WAVHeader(1, 8000, uint32_t(c.size - 44));
+    std::copy(header.begin(), header.end(), bytes);
+    DecodedSound out;
+    std::string why;
+    EXPECT_FALSE(DecodeSound(bytes, c.size, out, why));
+    EXPECT_EQ(why, c.why);
+  }
+  munmap(map, limit + 1);
+}
+
+TEST(SoundTotal, AChargeOfExactlyTheTotalIsTakenAndOneByteMoreIsNot) {
+  ASSERT_EQ(Charged(), 0);
+  SoundCharge all, more;
+  EXPECT_FALSE(all.Set(size_t(MAXSOUNDTOTALBYTES) + 1));
+  EXPECT_EQ(all.Bytes(), 0u);
+  EXPECT_TRUE(all.Set(size_t(MAXSOUNDTOTALBYTES)));
+  EXPECT_FALSE(more.Set(1));
+  EXPECT_TRUE(all.Set(size_t(MAXSOUNDTOTALBYTES) - 2));
+  EXPECT_TRUE(more.Set(2));
+  EXPECT_FALSE(more.Set(3));
+  EXPECT_EQ(more.Bytes(), 2u);
+}
+
+// The Ogg Vorbis file with its last page's count of frames (its granule position) as frames.
+std::string WithLastCount(const std::string& ogg, uint64_t frames) {
+  return ChangePages(ogg, [frames](unsigned char* header, unsigned char*, size_t, bool last) {
+    if (last) PutLe(header + 6, frames, 8);
+  });
+}
+
+// Sounds of every kind loaded, refused part-way, reloaded by a batch and let go: a sound held is
+// charged the room its samples take and no more, and nothing stays charged once they are gone.
+TEST_F(DecodeTest, NothingStaysChargedOnceTheSoundsAreGone) {
+  ASSERT_EQ(Charged(), 0);
+  CreateSound(Tone(1000, 2, 22050, 441, 8000), 2, 22050);
+  EXPECT_EQ(Charged(), 0);
+
+  const std::string tone = EncodeOgg(Tone(4 * 22050, 2, 22050, 441, 8000), 2, 22050);
+  // Silence packs tighter than the room a file's size is trusted for: its room grows as it goes.
+  const std::string silence = EncodeOgg(std::vector<int16_t>(size_t(120) * 44100, 0), 1, 44100);
+  ASSERT_LT(silence.size() * 64, size_t(120) * 44100);
+  const std::string second = WAVFile(Tone(44100, 2, 44100, 441, 8000), 2, 44100);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"tone.ogg", tone},
+      {"silence.ogg", silence},
+      // Its count claims ten times the frames it holds: room taken on its word, then let go.
+      {"overstated.ogg", WithLastCount(tone, 40 * 22050)},
+      {"pcm16.wav", second},
+      {"pcm8.wav", WAVFile(Tone(8000, 1, 8000, 441, 8000), 1, 8000, WavEncoding::PCM8)},
+      {"float.wav", WAVFile(Tone(4800, 2, 48000, 441, 8000), 2, 48000, WavEncoding::FLOAT32)},
+      {"rf64.wav", RF64File(Tone(2205, 1, 22050, 441, 8000), 1, 22050)},
+      {"cut.wav", second.substr(0, second.size() / 3)},
+  };
+  {
+    std::vector<std::shared_ptr<TSound>> held;
+    long long room = 0;
+    for (const auto& f : files) {
+      SCOPED_TRACE(f.name);
+      WriteFile(f.name, f.bytes);
+      auto sound = LoadSound(f.name);
+      ASSERT_TRUE(sound) << LoadError();
+      const std::vector<int16_t>& samples = sound->samples;
+      EXPECT_LE(samples.capacity(), samples.size() + samples.size() / 8 + 4096);
+      room += static_cast<long long>(samples.capacity() * sizeof(int16_t));
+      EXPECT_EQ(Charged(), room);
+      held.push_back(sound);
+    }
+    // Silence whose room grows while the total has no room for half as much again: it grows by
+    // what each stretch needs, and once it has grown only its new room stays charged.
+    {
+      const long long samples = 20 * 44100;
+      const std::string quiet = EncodeOgg(std::vector<int16_t>(size_t(samples), 0), 1, 44100);
+      ASSERT_LT(quiet.size() * 64, size_t(samples));
+      SoundCharge filler;
+      ASSERT_TRUE(filler.Set(size_t(MAXSOUNDTOTALBYTES - room - samples * 2 * 11 / 5)));
+      WriteFile("quiet.ogg", quiet);
+      auto sound = LoadSound("quiet.ogg");
+      ASSERT_TRUE(sound) << LoadError();
+      EXPECT_EQ(sound->samples.size(), size_t(samples));
+      EXPECT_EQ(Charged(),
+                room + static_cast<long long>(filler.Bytes() + sound->samples.capacity() * 2));
+    }
+
+    // A second of 44100 Hz stereo, as it is held.
+    const long long small = 44100 * 2 * 2;
+    ASSERT_EQ(held[3]->samples.capacity() * sizeof(int16_t), size_t(small));
+
+    // Room for less than three of those: ten minutes are refused as their room is taken.
+    SoundCharge filler;
+    ASSERT_TRUE(filler.Set(size_t(MAXSOUNDTOTALBYTES - room - 3 * small + 1)));
+    WriteFile("long.wav", WAVFile(std::vector<int16_t>(1200, 100), 2, 1));
+    EXPECT_FALSE(LoadSound("long.wav"));
+    EXPECT_EQ(LoadError(), "takes the sounds loaded past 640 MiB");
+    EXPECT_EQ(Charged(), room + static_cast<long long>(filler.Bytes()));
+
+    // Side by side the long one may reach the total first: it and the files after it are loaded
+    // again, each one's earlier sound let go before it is.
+    WriteFile("first.wav", second);
+    WriteFile("third.wav", second);
+    std::vector<SoundFile> batch_files = {
+        {"first.wav", 0, nullptr, ""}, {"long.wav", 0, nullptr, ""}, {"third.wav", 0, nullptr, ""}};
+    SoundBatch batch(batch_files);
+    std::vector<SoundFile>& loaded = batch.Finish();
+    EXPECT_TRUE(loaded[0].sound) << loaded[0].why;
+    EXPECT_FALSE(loaded[1].sound);
+    EXPECT_EQ(loaded[1].why, "takes the sounds loaded past 640 MiB");
+    EXPECT_TRUE(loaded[2].sound) << loaded[2].why;
+    EXPECT_EQ(Charged(), room + static_cast<long long>(filler.Bytes()) + 2 * small);
+    for (SoundFile& f : loaded) f.sound.reset();
+    EXPECT_EQ(Charged(), room + static_cast<long long>(filler.Bytes()));
+  }
+  EXPECT_EQ(Charged(), 0);
+}
+
+// Every frame is kept whatever the rate: n frames at rate Hz become ceil(n * 44100 / rate),
+// whole or a stretch at a time.
+TEST(Resample, TheLengthIsTheCeilingOfTheFramesAtTheNewRate) {
+  for (int rate : {1, 7, 8000, 11025, 22050, 32000, 44099, 44100, 44101, 48000, 96000, 192000}) {
+    for (int frames : {1, 2, 3, 5, 99, 1000, 4097}) {
+      if (uint64_t(frames) * 44100 / uint64_t(rate) > 1000000) continue;  // kept short
+      for (int channels : {1, 2}) {
+        SCOPED_TRACE(testing::Message()
+                     << frames << " frames at " << rate << " Hz, " << channels << " channels");
+        const auto in = Tone(frames, channels, rate, 3, 9000);
+        const uint64_t want = (uint64_t(frames) * 44100 + uint64_t(rate) - 1) / uint64_t(rate);
+        const auto whole = Resample(in, channels, rate, 44100);
+        EXPECT_EQ(whole.size(), want * size_t(channels));
+        Resampler stretches(channels, rate, 44100);
+        std::vector<int16_t> out;
+        uint64_t told = 0;
+        for (int at = 0; at < frames; at += 3) {
+          const int n = std::min(3, frames - at);
+          told += stretches.Adds(uint64_t(n));
+          stretches.Add(&in[size_t(at) * size_t(channels)], size_t(n), out);
+        }
+        told += stretches.Finishes();
+        stretches.Finish(out);
+        EXPECT_EQ(told, want);
+        EXPECT_EQ(out, whole);
+      }
+    }
+  }
 }
 
 }  // namespace

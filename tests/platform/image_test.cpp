@@ -1,5 +1,7 @@
-// image_test.cpp -- pictures: PNG kinds decoded, recognised by content, cut into cells, masked.
+// image_test.cpp -- pictures: PNG kinds decoded, recognised by content, cut into cells, masked;
+// the limits at their edges and damaged files of every format.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <array>
@@ -386,6 +388,27 @@ TEST(Pictures, AFileAboveTheSizeLimitIsRefusedBeforeItIsRead) {
   EXPECT_LT(PeakMemory() - peak, 64LL << 20);
 }
 
+// Bytes of exactly 256 MiB, a good picture at their start and zeros after (a mapping of no
+// memory of its own), load; a byte more is refused by its size.
+TEST(Pictures, BytesOfExactlyTheSizeLimitLoad) {
+  const size_t limit = size_t(256) << 20;
+  void* map = mmap(nullptr, limit + 1, PROT_READ | PROT_WRITE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(map, MAP_FAILED);
+  auto* bytes = static_cast<uint8_t*>(map);
+  const std::string png = RGB(8, 8, std::vector<uint8_t>(192, 40));
+  std::copy(png.begin(), png.end(), bytes);
+  auto picture = DecodeImage(bytes, limit);
+  ASSERT_TRUE(picture) << LoadError();
+  EXPECT_EQ(ImageWidth(picture), 8);
+  auto cells = DecodeAnimImage(bytes, limit, 4, 4, 0, 4);
+  ASSERT_TRUE(cells) << LoadError();
+  EXPECT_EQ(cells->pixmaps.size(), 4u);
+  EXPECT_FALSE(DecodeImage(bytes, limit + 1));
+  EXPECT_EQ(LoadError(), "too large (268435457 bytes)");
+  munmap(map, limit + 1);
+}
+
 // A 16 x 8 picture: its left half black, its right half (200, 100, 50), half transparent in the
 // bottom row of the right half. Blocks of 8 x 8 keep a JPEG's colours exact.
 std::vector<uint8_t> Halves() {
@@ -478,6 +501,9 @@ TEST(Pictures, DamagedOrOversizedPicturesOfEveryFormatSayWhy) {
   squaretga[12] = squaretga[14] = char(0x00);  // 8192 x 8192: within each side, too many in all
   squaretga[13] = squaretga[15] = char(0x20);
   PngDesc widepng = Desc(20000, 1, 0, 1, std::vector<uint16_t>(20000, 1));
+  // Without its end chunk (the last 12 bytes), the chunk before it ends its file: without that
+  // chunk's CRC, the file ends inside it.
+  const std::string png = RGBAPNG(16, 8, rgba);
   struct Case {
     const char* name;
     std::string bytes;
@@ -487,6 +513,10 @@ TEST(Pictures, DamagedOrOversizedPicturesOfEveryFormatSayWhy) {
       {"text", "just some words", "not a picture this game can read"},
       {"bmp cut short", bmp.substr(0, bmp.size() - 10), "damaged BMP picture ("},
       {"bmp header only", bmp.substr(0, 20), "damaged BMP picture (file ends early)"},
+      {"bmp with its size, a byte short of its compression", bmp.substr(0, 29),
+       "damaged BMP picture (file ends early)"},
+      {"bmp with its size, 4 bytes short of its compression", bmp.substr(0, 26),
+       "damaged BMP picture (file ends early)"},
       {"bmp 20000 wide", widebmp, "is 20000 x 8 pixels, above the limit of 16384 pixels a side"},
       {"tga cut short", tga.substr(0, tga.size() - 10), "damaged TGA picture (file ends early)"},
       {"run-length tga cut short", rletga.substr(0, rletga.size() - 2),
@@ -496,6 +526,12 @@ TEST(Pictures, DamagedOrOversizedPicturesOfEveryFormatSayWhy) {
        "is 8192 x 8192 pixels, above the limit of 16777216 pixels in all"},
       {"jpeg cut short", jpeg.substr(0, jpeg.size() / 2), "damaged JPEG picture ("},
       {"jpeg start only", "\xFF\xD8\xFF", "damaged JPEG picture ("},
+      {"jpeg cut inside its pixels", jpeg.substr(0, jpeg.size() - 12),
+       "damaged JPEG picture (Premature end of JPEG file)"},
+      {"jpeg without its end marker", jpeg.substr(0, jpeg.size() - 2),
+       "damaged JPEG picture (Premature end of JPEG file)"},
+      {"png without its end chunk and its last chunk's CRC", png.substr(0, png.size() - 16),
+       "damaged PNG picture (file ends early)"},
       {"jpeg 60000 square", ResizedJPEG(jpeg, 60000, 60000),
        "is 60000 x 60000 pixels, above the limit of 16384 pixels a side"},
       {"png 20000 wide", EncodePNG(widepng),
@@ -522,6 +558,150 @@ TEST(Pictures, CellRequestsThatCannotBeMetGiveNull) {
     EXPECT_FALSE(LoadError().empty());
   }
   EXPECT_TRUE(Decode(png, 2, 2, 3, 1, 0));
+}
+
+// A 24-bit run-length TGA of width x height, rows from the top, holding these packets: each a
+// count byte (the top bit set for a run of one pixel, clear for so many raw pixels) and pixels.
+std::string RunLengthTGA(int width, int height, const std::string& packets) {
+  std::string s("\0\0\x0A\0\0\0\0\0\0\0\0\0", 12);
+  s += char(width & 0xFF);
+  s += char(width >> 8);
+  s += char(height & 0xFF);
+  s += char(height >> 8);
+  s += char(24);
+  s += char(0x20);
+  return s + packets;
+}
+
+// Packets of both kinds and of several pixels each are walked whole: every pixel there, the
+// picture loads; a packet cut anywhere, it is damaged.
+TEST(Pictures, RunLengthTGAPacketsAreWalkedWhole) {
+  // Blue, green, red.
+  const std::string row1 = std::string("\x84\x00\x00\xC8", 4) +  // a run of 5 red
+                           std::string("\x02\x00\xC8\x00\xC8\x00\x00\xFF\xFF\xFF", 10);  // 3 raw
+  const std::string row2 = "\x87\x1E\x14\x0A";  // a run of 8
+  const std::string tga = RunLengthTGA(8, 2, row1 + row2);
+  Pixels want;
+  for (int i = 0; i < 5; i++) want.insert(want.end(), {200, 0, 0, 255});
+  want.insert(want.end(), {0, 200, 0, 255, 0, 0, 200, 255, 255, 255, 255, 255});
+  for (int i = 0; i < 8; i++) want.insert(want.end(), {10, 20, 30, 255});
+  auto whole = Decode(tga, 8, 2, 0, 1, 0);
+  ASSERT_TRUE(whole) << LoadError();
+  EXPECT_EQ(whole->pixmaps[0]->pixels, want);
+
+  const size_t packets = tga.size() - row1.size() - row2.size();  // where the first begins
+  struct Case {
+    const char* what;
+    size_t size;
+  } cases[] = {
+      {"inside the first run's pixel", packets + 2},
+      {"after the raw packet's count", packets + 5},
+      {"inside the raw packet's second pixel", packets + 9},
+      {"before the raw packet's last pixel", packets + 11},
+      {"between two packets", packets + row1.size()},
+      {"inside the last run's pixel", tga.size() - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetLoadError("");
+    EXPECT_FALSE(Decode(tga.substr(0, c.size), 8, 2, 0, 1, 0));
+    EXPECT_EQ(LoadError(), "damaged TGA picture (file ends early)");
+  }
+}
+
+// The limits are inclusive: a picture of 16384 pixels a side, or of 16777216 in all, loads; one
+// pixel more is refused by its header.
+TEST(Pictures, PicturesAtTheirLimitsLoadAndOnePastIsRefused) {
+  const struct {
+    long long width, height;
+    const char* why;
+  } sizes[] = {
+      {16384, 1024, ""},
+      {1024, 16384, ""},
+      {4096, 4096, ""},
+      {16384, 1, ""},
+      {16385, 1, "is 16385 x 1 pixels, above the limit of 16384 pixels a side"},
+      {1, 16385, "is 1 x 16385 pixels, above the limit of 16384 pixels a side"},
+      {4096, 4097, "is 4096 x 4097 pixels, above the limit of 16777216 pixels in all"},
+      {16384, 1025, "is 16384 x 1025 pixels, above the limit of 16777216 pixels in all"},
+  };
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+    EXPECT_EQ(PictureSizeFault(size.width, size.height), size.why);
+  }
+
+  // Through the decoders: a grey PNG of 1 bit and a run-length TGA keep the files small.
+  const auto greyPNG = [](int width, int height) {
+    return EncodePNG(Desc(width, height, 0, 1, std::vector<uint16_t>(size_t(width) * height, 1)));
+  };
+  const auto flatTGA = [](int width, int height) {
+    std::string packets;
+    for (size_t left = size_t(width) * height; left > 0; left -= std::min<size_t>(left, 128))
+      packets += std::string(1, char(0x80 | (std::min<size_t>(left, 128) - 1))) + "\x10\x20\x30";
+    return RunLengthTGA(width, height, packets);
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+    int width, height;
+    const char* why;
+  } files[] = {
+      {"png of 16777216 pixels", greyPNG(4096, 4096), 4096, 4096, ""},
+      {"png a row past", greyPNG(4096, 4097), 0, 0,
+       "is 4096 x 4097 pixels, above the limit of 16777216 pixels in all"},
+      {"tga of 16384 pixels a side", flatTGA(16384, 1024), 16384, 1024, ""},
+      {"tga a column past", flatTGA(16385, 1), 0, 0,
+       "is 16385 x 1 pixels, above the limit of 16384 pixels a side"},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.what);
+    SetLoadError("");
+    auto image = DecodeImage(reinterpret_cast<const uint8_t*>(f.bytes.data()), f.bytes.size(), 0);
+    EXPECT_EQ(LoadError(), f.why);
+    EXPECT_EQ(bool(image), *f.why == '\0');
+    if (!image) continue;
+    EXPECT_EQ(ImageWidth(image), f.width);
+    EXPECT_EQ(ImageHeight(image), f.height);
+    const Pixels& p = image->pixmaps[0]->pixels;
+    const Pixels last =
+        f.what[0] == 'p' ? Pixels{255, 255, 255, 255} : Pixels{0x30, 0x20, 0x10, 255};
+    EXPECT_EQ(Pixels(p.end() - 4, p.end()), last);
+  }
+}
+
+// A PNG whose last chunk lacks its CRC is damaged, even with every row there: what is missing
+// is not only its end chunk. The bytes given are part of the whole file, so a walk through the
+// chunks that looked past them would find the end chunk there.
+TEST(Pictures, APNGWhoseLastChunkLacksItsCRCIsDamaged) {
+  const std::string png = RGB(8, 8, std::vector<uint8_t>(192, 40));
+  const std::string rows = png.substr(0, png.size() - 12), end = png.substr(png.size() - 12);
+  // Text chunks after the rows, their CRCs never read: one that still has more than 12 bytes
+  // without its CRC, and one that has fewer.
+  const std::string text = rows + std::string("\0\0\0\x0DtEXtTitle\0a title\0\0\0\0", 25) + end;
+  const std::string note = rows + std::string("\0\0\0\x03tEXta\0b\0\0\0\0", 15) + end;
+  const struct {
+    const char* what;
+    const std::string& file;
+    size_t cut;       // bytes left off its end
+    const char* why;  // "" when it loads
+  } cases[] = {
+      {"whole, with a text chunk after the rows", text, 0, ""},
+      {"a text chunk after the rows without its CRC", text, 16,
+       "damaged PNG picture (file ends early)"},
+      {"a short text chunk after the rows without its CRC", note, 16,
+       "damaged PNG picture (file ends early)"},
+      {"the last chunk of rows without its CRC", png, 16, "damaged PNG picture (file ends early)"},
+      {"the end chunk without its CRC", png, 4, ""},
+      {"no end chunk", png, 12, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetLoadError("");
+    auto image =
+        DecodeImage(reinterpret_cast<const uint8_t*>(c.file.data()), c.file.size() - c.cut);
+    EXPECT_EQ(bool(image), *c.why == '\0');
+    EXPECT_EQ(LoadError(), c.why);
+  }
 }
 
 }  // namespace

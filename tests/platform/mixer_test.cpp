@@ -140,7 +140,9 @@ TEST_F(MixerTest, SumsSaturateAtFullScale) {
   };
   for (const Case& c :
        {Case{20000, 20000, 32767}, Case{-20000, -20000, -32768}, Case{32767, 32767, 32767},
-        Case{-32768, -32768, -32768}, Case{30000, -30000, 0}, Case{16001, 16767, 32767}}) {
+        Case{-32768, -32768, -32768}, Case{30000, -30000, 0}, Case{16001, 16767, 32767},
+        Case{-32768, 0, -32768}, Case{-16384, -16385, -32768}, Case{-16384, -16384, -32768},
+        Case{-16384, -16383, -32767}}) {
     auto one = AllocChannel(), two = AllocChannel();
     PlaySound(Flat(c.a, 64), one);
     PlaySound(Flat(c.b, 64), two);

@@ -3,6 +3,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -56,4 +57,14 @@ void LimitFileSize(long bytes) {
   rlimit limit;
   limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(bytes);
   setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+void LockFolder(const std::string& top, const std::string& folder) {
+  if (geteuid() == 0) {
+    for (auto& entry : std::filesystem::recursive_directory_iterator(top))
+      if (lchown(entry.path().c_str(), 65534, 65534) != 0) std::_Exit(90);
+    if (chown(top.c_str(), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+      std::_Exit(91);
+  }
+  if (chmod(folder.c_str(), 0500) != 0) std::_Exit(92);
 }

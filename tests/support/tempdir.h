@@ -28,3 +28,8 @@ bool FileExists(const std::string& path);
 // Makes this process's writes past `bytes` of a file fail, as on a full volume (for a death
 // test's child).
 void LimitFileSize(long bytes);
+
+// For a death test's child: makes folder (inside top) refuse new files to this process. Root
+// passes every folder mode, so as root the child first becomes nobody, everything under top
+// given to nobody. Ends the child with status 90 to 92 when it cannot.
+void LockFolder(const std::string& top, const std::string& folder);

@@ -79,3 +79,32 @@ std::string FloatWAVFile(const std::vector<double>& samples, int channels, int r
   }
   return Header(channels, rate, uint32_t(data.size()), bits, 3) + data;
 }
+
+std::string RF64File(const std::vector<int16_t>& samples, int channels, int rate) {
+  std::string data;
+  for (int16_t v : samples) Put16(data, uint16_t(v));
+  const auto put64 = [](std::string& s, uint64_t v) {
+    Put32(s, uint32_t(v));
+    Put32(s, uint32_t(v >> 32));
+  };
+  const uint32_t block = uint32_t(channels) * 2;
+  std::string s = "RF64";
+  Put32(s, 0xFFFFFFFF);
+  s += "WAVEds64";
+  Put32(s, 28);
+  put64(s, 72 + data.size());  // the RIFF size: the file less its first 8 bytes
+  put64(s, data.size());
+  put64(s, data.size() / block);  // frames
+  Put32(s, 0);                    // no table of other chunks' sizes
+  s += "fmt ";
+  Put32(s, 16);
+  Put16(s, 1);
+  Put16(s, uint32_t(channels));
+  Put32(s, uint32_t(rate));
+  Put32(s, uint32_t(rate) * block);
+  Put16(s, block);
+  Put16(s, 16);
+  s += "data";
+  Put32(s, 0xFFFFFFFF);
+  return s + data;
+}

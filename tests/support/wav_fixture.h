@@ -18,3 +18,7 @@ std::string FloatWAVFile(const std::vector<double>& samples, int channels, int r
 // The header of a 16-bit PCM WAV file whose data chunk claims databytes bytes: the data is for
 // the caller to add (or to leave to a sparse file's hole).
 std::string WAVHeader(int channels, int rate, uint32_t databytes, int bits = 16);
+
+// The bytes of an RF64 file (the 64-bit form of WAV: its sizes in a ds64 chunk, its RIFF and data
+// sizes all ones) holding the interleaved samples as 16-bit PCM at rate Hz.
+std::string RF64File(const std::vector<int16_t>& samples, int channels, int rate);
