@@ -189,6 +189,7 @@ void Follow(Stream& s, const ogg_page& page, long long offset, std::vector<Patch
 bool WalkPages(ByteSource& source, std::vector<Patch>& patches, bool& cut, long long& end,
                std::string& why) {
   std::vector<Stream> streams;
+  bool lost_end = false;  // a stream that lacked its last page was followed by another
   ogg_sync_state sync;
   ogg_sync_init(&sync);
   long long fed = 0, offset = 0;  // offset: where in the file the page looked for next begins
@@ -217,7 +218,12 @@ bool WalkPages(ByteSource& source, std::vector<Patch>& patches, bool& cut, long 
                                [serial](const Stream& s) { return s.serial == serial; });
     if (ogg_page_bos(&page)) {
       const bool vorbis = page.body_len >= 7 && std::memcmp(page.body, "\x01vorbis", 7) == 0;
-      if (stream == streams.end()) stream = streams.insert(streams.end(), Stream{});
+      // A stream of the chain begun again under the same serial number: the one before it ended
+      // here, with or without its last page.
+      if (stream == streams.end())
+        stream = streams.insert(streams.end(), Stream{});
+      else if (!stream->ended)
+        lost_end = true;
       *stream = Stream{serial, vorbis, 0, false, 0, ogg_page_pageno(&page), false, 0, {}};
     }
     if (stream != streams.end() && ogg_page_eos(&page)) stream->ended = true;
@@ -226,7 +232,8 @@ bool WalkPages(ByteSource& source, std::vector<Patch>& patches, bool& cut, long 
     end = offset;
   }
   ogg_sync_clear(&sync);
-  cut = std::any_of(streams.begin(), streams.end(), [](const Stream& s) { return !s.ended; });
+  cut = lost_end ||
+        std::any_of(streams.begin(), streams.end(), [](const Stream& s) { return !s.ended; });
   return true;
 }
 

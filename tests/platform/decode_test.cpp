@@ -201,6 +201,7 @@ TEST_F(DecodeTest, AnOggFileThatLacksItsLastPageIsDamaged) {
       {"whole, with bytes of no page after it", good + std::string(100, 'x'), ""},
       {"two streams, one after the other", good + good, ""},
       {"two streams, the second cut", good + good.substr(0, good.size() / 2), damaged},
+      {"two streams, the first without its last page", good.substr(0, last) + good, damaged},
       {"two streams of their own, whole", good + other, ""},
       {"two streams of their own, the first without its last page", good.substr(0, last) + other,
        damaged},
