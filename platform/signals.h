@@ -24,7 +24,7 @@
 #pragma once
 
 // From the first exit signal to the end of the process at the latest.
-constexpr int DEADLINEMS = 700;
+constexpr int DEADLINEMS = 600;
 
 // Once per process; later calls do nothing. The thread that calls it is the main thread.
 void HandleSignals();
