@@ -133,6 +133,10 @@ void ExitStarts() {
   exiting.store(true);
 }
 
+bool ExitStarted() {
+  return exiting.load();
+}
+
 void EndAtOnceOnSignal() {
   at_once.store(true);
 }

@@ -48,3 +48,5 @@ bool SignalStops();
 // an exit handler that waits, taking signals as it goes, never calls exit again; a signal then
 // ends the process at its deadline.
 void ExitStarts();
+// True from then on, and once TakeSignal has called exit.
+bool ExitStarted();

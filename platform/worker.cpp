@@ -45,6 +45,9 @@ void* RunWork(void* opaque) {
 class Watch {
  public:
   void Step() {
+    // On the way out (a batch destroyed with the statics) the backend may be gone already, and
+    // the signal is the deadline's to take.
+    if (ExitStarted()) return;
     CurrentBackend().WatchDisplay();
     if (PendingSignal() == 0) return;
     const auto now = std::chrono::steady_clock::now();

@@ -39,5 +39,6 @@ class Worker {
 // steps of a few milliseconds, and at each it lets the backend notice a display that has gone
 // (Backend::WatchDisplay) and takes an exit signal: once one is pending, the workers have up to
 // about 100 ms to give up (they see SignalStops()) before TakeSignal ends the process, whether
-// they have or not. On any other thread, a plain wait.
+// they have or not. Once the process is on its way out (ExitStarted), and on any other thread, a
+// plain wait.
 void WaitForWorkers(std::vector<Worker>& workers);

@@ -72,15 +72,15 @@ signal_ends() {
   [ "$TOOK" -le "$limit" ] || fail "$what: the game took $TOOK ms to end, more than $limit"
 }
 
-# long_load: once the spawned game shows its first intro, passes it and waits until the game
-# holds 150 MB more than during the intros: the longest load is under way.
+# long_load [KB]: once the spawned game shows its first intro, passes it and waits until the game
+# holds KB (default 150 MB) more than during the intros: the longest load is under way.
 long_load() {
-  local before end
+  local more=${1:-150000} before end
   wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
   before=$(resident)
   key key space
   end=$((SECONDS + 60))
-  until [ "$(resident)" -gt $((before + 150000)) ]; do
+  until [ "$(resident)" -gt $((before + more)) ]; do
     [ "$SECONDS" -lt "$end" ] || fail "the long load never began"
     running || fail "the game ended before the long load"
     sleep 0.01
@@ -112,21 +112,23 @@ check INT 2 yes
 check QUIT 3 yes
 
 # The longest load: music of 25 minutes (a WAV under the Ogg's name, mostly a sparse file's
-# hole), 265 MB to read and decode. SIGTERM once the game holds 150 MB more than during the
-# intros ends it mid-load, within LONGLOADMS of the signal (by default the second the README
-# promises; the way out itself, display closed and screen given back, takes a few hundred ms).
+# hole), 265 MB to read and decode. SIGTERM early in the load (the game holding 20 MB more than
+# during the intros) ends it mid-load, within LONGLOADMS of the signal (by default the second the
+# README promises; the way out itself, display closed and screen given back, takes a few hundred
+# ms).
 copy_game
 size=$((25 * 60 * 44100 * 4))
 "$PROBE" wavheader "$WORK/game/SFX/music.ogg" 2 44100 "$size" || fail "cannot write the WAV header"
 truncate -s $((44 + size)) "$WORK/game/SFX/music.ogg"
 spawn_game "$WORK/game"
-long_load
+long_load 20000
 signal_ends TERM 143 "${LONGLOADMS:-1000}" "TERM during the longest load"
 [ ! -s "$WORK/err" ] || fail "TERM during the longest load: standard error is not empty"
 echo "ok: TERM during the longest load ($TOOK ms)"
 
-# A standard error that is a full pipe nobody reads, and a faulty second intro: the game waits to
-# write its line, and the first TERM still ends it, within a second.
+# A standard error that is a full pipe nobody reads, and a faulty second intro, reported once the
+# first has shown for its 251 frames (about 4 s): the game waits to write its line, and the first
+# TERM still ends it, within a second.
 cp -r "$GAME_DIR" "$WORK/broken"
 printf 'not a picture' >"$WORK/broken/Graphics/intro2.png"
 mkfifo "$WORK/errpipe"
@@ -134,8 +136,7 @@ exec 7<>"$WORK/errpipe"
 head -c 65536 /dev/zero >"$WORK/errpipe"
 ERR=$WORK/errpipe spawn_game "$WORK/broken"
 wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
-key key space
-sleep 1
+sleep 5
 running || fail "the game ended with its standard error full"
 signal_ends TERM 143 1000 "TERM with standard error full"
 exec 7<&-
