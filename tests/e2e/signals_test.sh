@@ -4,10 +4,11 @@
 # signal's number, rather than by the signal's default action; the first signal ends it within a
 # second even where the game cannot take it at once (a standard error nobody reads, an X server
 # frozen or one that never answers); a standard output closed during play (a pipe whose reader
-# has gone) does not end it; the game plays as usual when started with standard streams closed
-# or under a small file-size limit; and an X server that goes away, during an intro, during play,
-# in the middle of the longest load or in the editor, ends it within a second with one line and
-# status 255. No run leaves a process.
+# has gone) does not end it; the game plays as usual when started with standard streams closed,
+# under a small file-size limit or where no thread can be made; and an X server that goes away,
+# during an intro, during play, in the middle of the longest load or in the editor, or that
+# refuses a request, ends it within a second with one line and status 255. No run leaves a
+# process.
 source "$E2E_LIB"
 need_game
 EDITOR=${E2E_EDITOR:?the test-only editor executable}
@@ -15,8 +16,9 @@ start_x
 
 # spawn_game DIR [CLOSED] [EXE]: the game of a folder (or another executable of it) run by the
 # probe, which writes its process id and, once it has ended, how; CLOSED lists the standard
-# streams (0 1 2) that the game starts without. Standard error goes to $ERR (default $WORK/err),
-# and with FSIZE set the game starts under that file-size limit (ulimit -f, in KiB).
+# streams (0 1 2) that the game starts without. Standard error goes to $ERR (default $WORK/err);
+# with FSIZE set the game starts under that file-size limit (ulimit -f, in KiB), and with WRAP set
+# that command line runs it.
 spawn_game() {
   local dir=$1 closed=${2:-} exe=${3:-tiltball}
   rm -f "$WORK/pid" "$WORK/end"
@@ -26,7 +28,7 @@ spawn_game() {
     for fd in $closed; do eval "exec $fd>&-"; done
     [ -z "${FSIZE:-}" ] || ulimit -f "$FSIZE"
     exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
-      "$PROBE" spawn "$WORK/pid" "$WORK/end" "$dir/$exe"
+      "$PROBE" spawn "$WORK/pid" "$WORK/end" ${WRAP:-} "$dir/$exe"
   ) &
   SPAWNER=$!
   started
@@ -151,6 +153,32 @@ wait_screen 60 play_on_screen || fail "ulimit -f 8: the play display never showe
 key key Escape
 ended 0 "ulimit -f 8"
 echo "ok: ulimit -f 8"
+
+# Where no thread can be made (as nobody, held to one process), the game plays all the same: the
+# work of its threads is done on the main thread, and Mesa's software renderer draws there too.
+if [ "$(id -u)" = 0 ]; then
+  cp -r "$GAME_DIR" "$WORK/nothreads"
+  chmod -R a+rX "$WORK"
+  WRAP="setpriv --reuid=65534 --regid=65534 --clear-groups prlimit --nproc=1: --" \
+    spawn_game "$WORK/nothreads"
+  wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "no threads: the first intro never showed"
+  key key space
+  wait_screen 60 play_on_screen || fail "no threads: the play display never showed"
+  key key Escape
+  ended 0 "no threads"
+  [ ! -s "$WORK/err" ] || fail "no threads: standard error is not empty: $(cat "$WORK/err")"
+  echo "ok: no threads"
+else
+  echo "skipped: no threads (only root can become nobody)"
+fi
+
+# An X server that refuses a request (GLX made indirect, which Xvfb refuses): one line naming
+# the display and the request, status 255, rather than Xlib's lines and status 1.
+LIBGL_ALWAYS_INDIRECT=1 spawn_game "$GAME_DIR"
+ended 255 "an X protocol error"
+[ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -qE "^X error on display $DISPLAY: .+ in .+" "$WORK/err" ||
+  fail "an X protocol error: standard error is not one line naming the display: $(cat "$WORK/err")"
+echo "ok: an X protocol error: $(cat "$WORK/err")"
 
 # An X server frozen (stopped) under the game, during an intro and during play: the first TERM
 # ends it within a second, though it can no longer speak to the display.
