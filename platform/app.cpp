@@ -40,23 +40,26 @@ constexpr int STDERRSTEPMS = 5;
 // the bytes is then dropped, as it is after STDERRWAITMS or when a write fails.
 bool WriteStderr(const char* at, size_t left) {
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(STDERRWAITMS);
+  bool waiting = false;
   while (left > 0) {
-    if (OnMainThread() && PendingSignal() != 0) return false;
+    // A signal is only let in while the line waits: one that can be written is.
+    if (waiting && OnMainThread() && PendingSignal() != 0) return false;
     pollfd room{STDERR_FILENO, POLLOUT, 0};
-    const int ready = poll(&room, 1, STDERRSTEPMS);
+    const int ready = poll(&room, 1, waiting ? STDERRSTEPMS : 0);
     if (ready < 0 && errno != EINTR) return true;
-    if (ready > 0) {
-      if ((room.revents & POLLOUT) == 0) return true;  // closed or failing: the line is dropped
-      // No more than the pipe takes whole once it shows room, so that the write does not block.
-      const ssize_t n = write(STDERR_FILENO, at, std::min(left, size_t(PIPE_BUF)));
-      if (n < 0 && errno != EINTR && errno != EAGAIN) return true;
-      if (n > 0) {
-        at += n;
-        left -= size_t(n);
-        continue;
-      }
+    waiting = ready <= 0;
+    if (waiting) {
+      if (std::chrono::steady_clock::now() >= give_up) return true;
+      continue;
     }
-    if (std::chrono::steady_clock::now() >= give_up) return true;
+    if ((room.revents & POLLOUT) == 0) return true;  // closed or failing: the line is dropped
+    // No more than a pipe takes whole once it shows room, so that the write does not block.
+    const ssize_t n = write(STDERR_FILENO, at, std::min(left, size_t(PIPE_BUF)));
+    if (n < 0 && errno != EINTR && errno != EAGAIN) return true;
+    if (n > 0) {
+      at += n;
+      left -= size_t(n);
+    }
   }
   return true;
 }
