@@ -82,14 +82,22 @@ void Check(bool ok, const char* what) {
 std::string picture, sound, long_sound;
 
 // For a death test's child: from here on no thread can be made (as root, the child first becomes
-// nobody, whom the limit binds).
+// nobody, whom the limit binds), until ThreadsAgain.
+rlimit threads{};
 void NoMoreThreads() {
   if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(91);
-  rlimit none{0, 0};
+  if (getrlimit(RLIMIT_NPROC, &threads) != 0) std::_Exit(92);
+  rlimit none = threads;
+  none.rlim_cur = 0;
   if (setrlimit(RLIMIT_NPROC, &none) != 0) std::_Exit(92);
   pthread_t thread;
   auto nothing = [](void*) -> void* { return nullptr; };
   if (pthread_create(&thread, nullptr, nothing, nullptr) == 0) std::_Exit(93);
+}
+
+// The limit lifted, for a leak checker's thread at the exit of a sanitized build.
+void ThreadsAgain() {
+  setrlimit(RLIMIT_NPROC, &threads);
 }
 
 class WorkerTest : public testing::Test {
@@ -137,6 +145,7 @@ TEST_F(WorkerTest, WhereNoThreadCanBeMadeTheLoadsAndTheSoundOutputAreDoneOnTheCa
                       "a missing sound found");
                 Check(SoundDevice(), "no sound device");
                 Check(LoadError() == "untouched", "the caller's LoadError changed");
+                ThreadsAgain();
                 WatchedBackend::Say("loaded");
                 return 0;
               }),
