@@ -3,9 +3,13 @@
 #include "platform/app.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +28,40 @@ std::string ExecutableFolder(const char* argv0) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return exe.substr(0, slash);
+}
+
+// How long a line waits for a standard error that takes nothing (a pipe nobody reads, a terminal
+// held with ^S) before it is dropped, and the step in which the wait looks for a signal.
+constexpr int STDERRWAITMS = 5000;
+constexpr int STDERRSTEPMS = 5;
+
+// Writes the bytes to standard error, waiting for room in steps rather than in a write that might
+// never return. False when a signal pending on the main thread cut the wait short; the rest of
+// the bytes is then dropped, as it is after STDERRWAITMS or when a write fails.
+bool WriteStderr(const char* at, size_t left) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(STDERRWAITMS);
+  bool waiting = false;
+  while (left > 0) {
+    // A signal is only let in while the line waits: one that can be written is.
+    if (waiting && OnMainThread() && PendingSignal() != 0) return false;
+    pollfd room{STDERR_FILENO, POLLOUT, 0};
+    const int ready = poll(&room, 1, waiting ? STDERRSTEPMS : 0);
+    if (ready < 0 && errno != EINTR) return true;
+    waiting = ready <= 0;
+    if (waiting) {
+      if (std::chrono::steady_clock::now() >= give_up) return true;
+      continue;
+    }
+    if ((room.revents & POLLOUT) == 0) return true;  // closed or failing: the line is dropped
+    // No more than a pipe takes whole once it shows room, so that the write does not block.
+    const ssize_t n = write(STDERR_FILENO, at, std::min(left, size_t(PIPE_BUF)));
+    if (n < 0 && errno != EINTR && errno != EAGAIN) return true;
+    if (n > 0) {
+      at += n;
+      left -= size_t(n);
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -49,11 +87,13 @@ int RunApplication(int argc, char** argv, int (*gamemain)()) {
     return 255;
   }
   gamemain();
+  ExitStarts();
   return 0;
 }
 
 void End() {
   std::fflush(stdout);
+  ExitStarts();
   std::exit(0);
 }
 
@@ -76,9 +116,14 @@ QuietStderr::~QuietStderr() {
 }
 
 void WriteError(const std::string& message) {
-  std::lock_guard<std::mutex> hold(StderrLock());
-  std::fwrite(message.data(), 1, message.size(), stderr);
-  std::fflush(stderr);
+  bool written;
+  {
+    std::lock_guard<std::mutex> hold(StderrLock());
+    std::fflush(stderr);
+    written = WriteStderr(message.data(), message.size());
+  }
+  // A signal that came while the line waited is taken with standard error let go.
+  if (!written) TakeSignal();
 }
 
 void RuntimeError(const std::string& message) {
@@ -86,5 +131,6 @@ void RuntimeError(const std::string& message) {
   WriteError(message);
   // Let go before the exit handlers: one of them waits for the audio thread, which may be about
   // to silence standard error.
+  ExitStarts();
   std::exit(255);
 }

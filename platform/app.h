@@ -20,8 +20,11 @@ int RunApplication(int argc, char** argv, int (*gamemain)());
 // Ends the process with exit status 0; exit handlers (closing the display) run.
 [[noreturn]] void End();
 
-// Writes message to standard error exactly as given (no line end added), holding StderrLock.
+// Writes message to standard error exactly as given (no line end added), holding StderrLock. A
+// standard error that takes nothing (a full pipe nobody reads) is waited for a few seconds at
+// most, then the rest of the line is dropped; on the main thread an exit signal arriving
+// meanwhile drops it at once and is taken (signals.h), with StderrLock let go.
 void WriteError(const std::string& message);
 
-// Writes message to standard error exactly as given (no line end added) and exits with status 255.
+// Writes message to standard error as WriteError does and exits with status 255.
 [[noreturn]] void RuntimeError(const std::string& message);

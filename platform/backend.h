@@ -136,10 +136,16 @@ class Backend {
   virtual void Sleep(int ms) = 0;
 
   // Starts pulling audio from source in the audio format. False when no device opens;
-  // the sound layer then plays into silence. Called on a thread of the sound layer's own, which
-  // has ended before any other call of the backend's audio or its destruction.
+  // the sound layer then plays into silence. Called on a thread of the sound layer's own (on the
+  // main thread where no thread can be made), which has ended before any other call of the
+  // backend's audio or its destruction.
   virtual bool OpenAudio(AudioSource* source) = 0;
   virtual void CloseAudio() = 0;
+
+  // Ends the process as a lost display does when the open display's connection has gone; takes
+  // no event, and otherwise does nothing. For a main thread that waits and makes no other call
+  // of the backend meanwhile (worker.h). Main thread only.
+  virtual void WatchDisplay() {}
 };
 
 // Makes backend the one every platform operation goes through. Until one is installed, a null

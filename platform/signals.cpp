@@ -1,7 +1,9 @@
-// signals.cpp -- exit signals noted by their handler and taken on the main thread.
+// signals.cpp -- exit signals noted by their handler and taken on the main thread, with a
+// deadline for a main thread that never comes round.
 #include "platform/signals.h"
 
 #include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -21,13 +23,74 @@ std::atomic<bool> at_once{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the handler needs a lock-free flag");
 
 std::atomic<bool> handled{false};
+std::atomic<bool> main_known{false};  // set once main_thread holds the main thread
+std::atomic<bool> exiting{false};
 pthread_t main_thread;
+
+// The deadline: a POSIX timer that raises a signal of its own, or where none can be made, alarm.
+timer_t deadline;
+bool have_deadline = false;
+int deadline_signal = SIGALRM;
+
+// The main thread's processor time, to tell a main thread that computes its way to its next
+// TakeSignal (a large buffer being cleared) from one stuck in a call: the first has its deadline
+// put off, up to MAXDEADLINES times.
+constexpr int MAXDEADLINES = 10;
+clockid_t main_clock;
+bool have_main_clock = false;
+timespec main_used{};  // at the last arming; only the handlers touch it
+int deadlines = 0;
+
+long long Nanos(const timespec& t) {
+  return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+void ArmDeadline() {
+  if (have_main_clock) clock_gettime(main_clock, &main_used);
+  if (have_deadline) {
+    struct itimerspec when {};
+    when.it_value.tv_sec = DEADLINEMS / 1000;
+    when.it_value.tv_nsec = long(DEADLINEMS % 1000) * 1000000L;
+    timer_settime(deadline, 0, &when, nullptr);
+  } else {
+    alarm(1);  // to the second only: the deadline is at most a second late
+  }
+}
+
+void OnDeadline(int) {
+  const int sig = pending_signal.load();
+  if (sig == 0) return;
+  timespec used{};
+  if (have_main_clock && ++deadlines < MAXDEADLINES && clock_gettime(main_clock, &used) == 0) {
+    // A tenth of the time on the processor: it works, and reaches its next step.
+    if (Nanos(used) - Nanos(main_used) > DEADLINEMS * 100000LL) {
+      ArmDeadline();
+      return;
+    }
+  }
+  _exit(128 + sig);
+}
 
 void OnSignal(int sig) {
   if (at_once.load()) _exit(128 + sig);
   int none = 0;
   // A second signal means the main thread did not come round in time: end at once.
   if (!pending_signal.compare_exchange_strong(none, sig)) _exit(128 + sig);
+  ArmDeadline();
+}
+
+void MakeDeadline() {
+  // A realtime signal, so that SIGALRM stays free for whoever else wants it.
+  struct sigevent event {};
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = SIGRTMIN;
+  have_deadline = timer_create(CLOCK_MONOTONIC, &event, &deadline) == 0;
+  deadline_signal = have_deadline ? SIGRTMIN : SIGALRM;
+  struct sigaction action {};
+  action.sa_handler = OnDeadline;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(deadline_signal, &action, nullptr);
 }
 
 }  // namespace
@@ -35,10 +98,14 @@ void OnSignal(int sig) {
 void HandleSignals() {
   if (handled.exchange(true)) return;
   main_thread = pthread_self();
+  main_known.store(true);
+  have_main_clock = pthread_getcpuclockid(main_thread, &main_clock) == 0;
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, nullptr);
+  sigaction(SIGXFSZ, &ignore, nullptr);
+  MakeDeadline();
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -46,17 +113,28 @@ void HandleSignals() {
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &action, nullptr);
 }
 
+bool OnMainThread() {
+  return main_known.load() && pthread_equal(pthread_self(), main_thread);
+}
+
 int PendingSignal() {
   return pending_signal.load();
 }
 
 void TakeSignal() {
-  static std::atomic<bool> taken{false};
   const int sig = pending_signal.load();
-  if (sig == 0 || !handled.load() || !pthread_equal(pthread_self(), main_thread)) return;
+  if (sig == 0 || !OnMainThread()) return;
   // Once: the exit handlers that run from here never exit again.
-  if (taken.exchange(true)) return;
+  if (exiting.exchange(true)) return;
   std::exit(128 + sig);
+}
+
+void ExitStarts() {
+  exiting.store(true);
+}
+
+bool ExitStarted() {
+  return exiting.load();
 }
 
 void EndAtOnceOnSignal() {

@@ -1,29 +1,52 @@
 // signals.h -- the signals that end the game, taken on the main thread so that the exit handlers
-// run, and SIGPIPE, which never ends it.
+// run; SIGPIPE and SIGXFSZ, which never end it.
 //
 // Once HandleSignals has run, SIGINT, SIGTERM, SIGHUP and SIGQUIT are only noted by their
 // handler. The process ends at the main thread's next TakeSignal, through exit with status 128 +
 // the signal, so the exit handlers close the display and give the screen its mode back. A second
-// signal before that ends the process at once (_exit, 128 + the second signal). SIGPIPE is
-// ignored: a write to a closed pipe or terminal fails by itself, and Print drops it.
+// signal before that ends the process at once (_exit, 128 + the second signal). So does the
+// first, DEADLINEMS after it arrived, when the process has not ended by then and the main thread
+// has spent that time off the processor: stuck in a call it cannot leave (a write to a standard
+// error nobody reads, a display server that never answers), or in exit handlers that hang on
+// such a server. Nothing more can be restored from there: the handler may only make calls that
+// are safe in a signal handler, and what the exit handlers need is held by the stuck thread. A
+// main thread that computes its way to its next step (a large buffer cleared) has its deadline
+// put off, a few times at most.
+//
+// SIGPIPE is ignored: a write to a closed pipe or terminal fails by itself, and Print drops it.
+// SIGXFSZ is ignored: a write past the file-size limit fails (EFBIG) like any other failed write.
 //
 // Every backend call the platform makes from an input query, Graphics, Flip or Delay takes the
 // signal first, and so does each step of a load (a block of a file read, a stretch of a sound
 // decoded, a band of picture rows), so that even the longest load ends within milliseconds. A
 // main thread that waits for other threads calls TakeSignal while it waits (at least every few
-// milliseconds); those threads, in their own steps, see SignalStops() and give up.
+// milliseconds, worker.h); those threads, in their own steps, see SignalStops() and give up.
 #pragma once
+
+// From the first exit signal to the end of the process at the latest.
+constexpr int DEADLINEMS = 600;
 
 // Once per process; later calls do nothing. The thread that calls it is the main thread.
 void HandleSignals();
+
+// True on the main thread (the one that called HandleSignals); false everywhere before it ran.
+bool OnMainThread();
 
 // The signal noted and not yet taken, or 0. Any thread.
 int PendingSignal();
 
 // On the main thread: when a signal is pending, ends the process through exit with status 128 +
-// the signal. On any other thread, and when none is pending, does nothing.
+// the signal. On any other thread, when none is pending, and once the process is on its way out
+// (ExitStarts), does nothing.
 void TakeSignal();
 
 // For loads that work in steps, between two steps: TakeSignal, then true when a signal is still
 // pending (the caller is not the main thread), so that the load gives up ("interrupted").
 bool SignalStops();
+
+// Called just before the process ends through exit (End, RuntimeError, main returning), so that
+// an exit handler that waits, taking signals as it goes, never calls exit again; a signal then
+// ends the process at its deadline.
+void ExitStarts();
+// True from then on, and once TakeSignal has called exit.
+bool ExitStarted();

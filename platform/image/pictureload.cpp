@@ -7,7 +7,7 @@
 #include "platform/signals.h"
 
 PictureLoad::PictureLoad(std::string path, int flags) : path_(std::move(path)) {
-  thread_ = std::thread([this, flags] {
+  thread_ = Worker([this, flags] {
     image_ = LoadImage(path_, flags);
     if (!image_) why_ = LoadError();
   });
@@ -16,7 +16,7 @@ PictureLoad::PictureLoad(std::string path, int flags) : path_(std::move(path)) {
 PictureLoad::PictureLoad(std::string path, int cellwidth, int cellheight, int first, int count,
                          int flags)
     : path_(std::move(path)) {
-  thread_ = std::thread([=] {
+  thread_ = Worker([=] {
     image_ = LoadAnimImage(path_, cellwidth, cellheight, first, count, flags);
     if (!image_) why_ = LoadError();
   });
@@ -24,7 +24,7 @@ PictureLoad::PictureLoad(std::string path, int cellwidth, int cellheight, int fi
 
 PictureLoad::PictureLoad(std::string path, int flags, NoSdl)
     : path_(std::move(path)), flags_(flags) {
-  thread_ = std::thread([this] {
+  thread_ = Worker([this] {
     std::shared_ptr<TBank> bank = LoadBank(path_, MAXPICTUREBYTES);
     if (!bank) {
       why_ = LoadError();
@@ -42,11 +42,11 @@ PictureLoad::PictureLoad(std::string path, int flags, NoSdl)
 }
 
 PictureLoad::~PictureLoad() {
-  if (thread_.joinable()) thread_.join();
+  thread_.Wait();
 }
 
 std::shared_ptr<TImage> PictureLoad::Take(std::string& why) {
-  if (thread_.joinable()) thread_.join();
+  thread_.Wait();
   // A load that gave up for an exit signal ends the game here, not with its "interrupted".
   TakeSignal();
   if (undecoded_) {

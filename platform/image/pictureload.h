@@ -3,13 +3,15 @@
 
 #include <memory>
 #include <string>
-#include <thread>
+
+#include "platform/worker.h"
 
 class TBank;
 struct TImage;
 
-// Loads as LoadImage (or, with cells, LoadAnimImage) would, on a thread of its own. Made and
-// taken on the main thread; LoadError is left as it was.
+// Loads as LoadImage (or, with cells, LoadAnimImage) would, on a thread of its own (in the
+// constructor where no thread can be made). Made and taken on the main thread; LoadError is left
+// as it was.
 class PictureLoad {
  public:
   // Starts loading the picture at path as one cell.
@@ -21,14 +23,15 @@ class PictureLoad {
   // TGA) is read there and decoded by Take.
   struct NoSdl {};
   PictureLoad(std::string path, int flags, NoSdl);
-  // Waits for the load.
+  // Waits for the load (worker.h: taking an exit signal on the way).
   ~PictureLoad();
   PictureLoad(const PictureLoad&) = delete;
   PictureLoad& operator=(const PictureLoad&) = delete;
 
   const std::string& Path() const { return path_; }
   // Waits for the load: the picture, or null with why saying why not. An exit signal gives the
-  // load up within milliseconds (signals.h) and is taken here.
+  // load up within milliseconds (signals.h) and is taken here (worker.h), as is a display that
+  // has gone.
   std::shared_ptr<TImage> Take(std::string& why);
 
  private:
@@ -37,5 +40,5 @@ class PictureLoad {
   std::shared_ptr<TImage> image_;
   std::shared_ptr<TBank> undecoded_;  // read by a thread without SDL, for Take to decode
   std::string why_;
-  std::thread thread_;
+  Worker thread_;
 };

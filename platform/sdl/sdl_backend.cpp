@@ -42,6 +42,7 @@ class SdlBackend : public Backend {
   void Sleep(int ms) override;
   bool OpenAudio(AudioSource* source) override;
   void CloseAudio() override;
+  void WatchDisplay() override;
 
   // Closes everything and gives the screen back; the exit handler's work.
   void Shutdown();
@@ -89,6 +90,8 @@ void SdlBackend::Shutdown() {
 
 bool SdlBackend::StartVideo() {
   if (!video_) {
+    // Before SDL's own handler, which then hands protocol errors on to ours.
+    SdlHandleX11Errors();
     video_ = SdlStartVideo();
     if (video_) SdlWatchX11Connection();
   }
@@ -228,6 +231,10 @@ bool SdlBackend::OpenAudio(AudioSource* source) {
 void SdlBackend::CloseAudio() {
   if (audio_) SdlCloseAudio();
   audio_ = false;
+}
+
+void SdlBackend::WatchDisplay() {
+  SdlCheckX11Connection(window_);
 }
 
 }  // namespace

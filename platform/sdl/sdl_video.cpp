@@ -1,6 +1,9 @@
 // sdl_video.cpp -- choosing the video driver and making the display's window.
 #include "platform/sdl/sdl_video.h"
 
+#include <pthread.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -14,9 +17,21 @@ bool ShowsNothing(const char* driver) {
          std::strcmp(driver, "evdev") == 0;
 }
 
+bool ThreadsCanBeMade() {
+  pthread_t thread;
+  auto nothing = [](void*) -> void* { return nullptr; };
+  if (pthread_create(&thread, nullptr, nothing, nullptr) != 0) return false;
+  pthread_join(thread, nullptr);
+  return true;
+}
+
 }  // namespace
 
 bool SdlStartVideo() {
+  // Mesa's software renderer waits for ever on rasterizing threads it could not make: where no
+  // thread can be made (so no other thread of ours runs to race the change), it is told to draw
+  // on the caller's. Other drivers do not read the variable; one set by the user is kept.
+  if (!ThreadsCanBeMade()) setenv("LP_NUM_THREADS", "0", 0);
   bool started = false;
   if (SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
     started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;

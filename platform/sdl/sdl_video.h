@@ -9,7 +9,8 @@
 // Starts SDL's video subsystem. With a driver asked for by name (SDL_VIDEODRIVER), only that one;
 // otherwise the first in SDL's order that starts, skipping those that show nothing on a screen
 // (offscreen, dummy, evdev), with standard error silenced while they are tried. Text input stays
-// off. False when none starts.
+// off. Where no thread can be made, Mesa's software renderer is set to draw on the calling thread
+// (LP_NUM_THREADS=0, unless set already). False when none starts.
 bool SdlStartVideo();
 
 // A hidden OpenGL window for mode: 8 bits a colour, double buffered with GRAPHICSBACKBUFFER, a

@@ -1,6 +1,18 @@
-// sdl_x11.h -- an X display that goes away (its server killed, the session logged out) ends the
-// game at once with one line and status 255.
+// sdl_x11.h -- an X display that goes away (its server killed, the session logged out) or that
+// refuses a request ends the game at once with one line and status 255.
 #pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+// Before SDL's video starts: makes an X protocol error end the process with one line naming the
+// display, the error and the request that failed (X11ErrorLine), and status 255, in place of
+// Xlib's lines and exit(1). Installed first, it is the handler SDL's own hands the error to once
+// it has given the screen its mode back; the process then ends with _exit, since an exit handler
+// would call into the display from inside the Xlib call that failed. Does nothing to a video
+// driver other than X11.
+void SdlHandleX11Errors();
 
 // Where SDL's video runs on X11, replaces Xlib's handler of a lost connection. Xlib's own writes
 // its line and calls exit, whose handlers then call into the dead connection (the GL context,
@@ -8,3 +20,14 @@
 // process at once with status 255, running nothing that could touch the connection; an exit
 // signal arriving meanwhile ends it at once too. Once the video has started.
 void SdlWatchX11Connection();
+
+// Where the window is on X11 and its connection has gone (the server closed it, or it failed),
+// ends the process as the handler of a lost connection does. Looks at the connection's socket
+// only: takes no event and sends no request, so a waiting main thread may call it at any time.
+void SdlCheckX11Connection(SDL_Window* window);
+
+// The one line of an X protocol error, with its line end: "X error on display DISPLAY: ERROR in
+// REQUEST". REQUEST is the request's name where known; otherwise the extension's name (empty for
+// a core request) and the major and minor codes say which it was.
+std::string X11ErrorLine(const char* display, const char* error, const char* request,
+                         const char* extension, int major, int minor);

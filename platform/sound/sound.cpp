@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
-#include <thread>
 
 #include "platform/app.h"
 #include "platform/backend.h"
@@ -17,6 +16,7 @@
 #include "platform/sound/resample.h"
 #include "platform/sound/sounddecode.h"
 #include "platform/sound/soundwatch.h"
+#include "platform/worker.h"
 
 namespace {
 
@@ -25,13 +25,14 @@ namespace {
 // pull); then on the device, or silent (requests go no further than the sound watcher).
 enum class Output { Off, Opening, Device, Silent };
 std::atomic<Output> output{Output::Off};
-std::thread opening;
+Worker opening;
 bool mixer_cleared = false;  // under silence, once what was asked while opening is dropped
 uint64_t last_channel = 0;
 
-// Waits for the device's answer. Main thread only, like every caller of the sound output.
+// Waits for the device's answer, taking an exit signal on the way (worker.h). Main thread only,
+// like every caller of the sound output.
 void Answered() {
-  if (opening.joinable()) opening.join();
+  opening.Wait();
 }
 
 // True when requests go to the mixer: it is pulled, or will be once the device answers.
@@ -89,7 +90,7 @@ void StartSoundOutput() {
   output.store(Output::Opening, std::memory_order_release);
   mixer_cleared = false;
   Backend& backend = CurrentBackend();
-  opening = std::thread([&backend] {
+  opening = Worker([&backend] {
     bool device;
     {
       // Without a sound card the drivers a backend tries complain on standard error; the silent

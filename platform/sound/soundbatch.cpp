@@ -2,6 +2,7 @@
 #include "platform/sound/soundbatch.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "platform/loaderror.h"
 #include "platform/signals.h"
@@ -18,7 +19,11 @@ SoundBatch::SoundBatch(std::vector<SoundFile> files) : files_(std::move(files)) 
     }
   };
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  for (size_t n = 0; n < std::min(cores, files_.size()); n++) workers_.emplace_back(work);
+  for (size_t n = 0; n < std::min(cores, files_.size()); n++) {
+    workers_.emplace_back(work);
+    // One that ran here, for want of a thread, has loaded whatever was left.
+    if (!workers_.back().OnThread()) break;
+  }
 }
 
 SoundBatch::~SoundBatch() {
@@ -26,7 +31,7 @@ SoundBatch::~SoundBatch() {
 }
 
 std::vector<SoundFile>& SoundBatch::Finish() {
-  for (std::thread& worker : workers_) worker.join();
+  WaitForWorkers(workers_);
   workers_.clear();
   // Loads that gave up for an exit signal end the game here, not with their "interrupted".
   TakeSignal();

@@ -1,7 +1,7 @@
 // e2e_probe.cpp -- what the end-to-end scripts need measured or made: pixels and mean colours
 // of screenshots (xwd files) and pictures (PNG), whether a screenshot shows a picture drawn at
-// the screen's top-left corner or a line of debug text, flat map files, and the close request a
-// window manager sends.
+// the screen's top-left corner or a line of debug text, flat map files, the close request a
+// window manager sends, and a display server that never answers.
 //
 //   e2e_probe pixel FILE X Y            prints "R G B"
 //   e2e_probe mean FILE X Y W H         prints the region's mean "R G B"
@@ -18,12 +18,17 @@
 //   e2e_probe close NAME                sends the close request (WM_DELETE_WINDOW) to every
 //                                       top-level window named NAME that takes one; exit 0
 //                                       when one did
+//   e2e_probe mute SOCKET               listens on a unix socket at SOCKET and takes every
+//                                       connection without a word, as an X server that never
+//                                       answers; runs until killed
 //   e2e_probe keeps                     sets a property of the root window and leaves, then
 //                                       comes back: exit 0 when the X server kept it, which a
 //                                       server that resets when its last client leaves does not
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -337,8 +342,18 @@ int main(int argc, char** argv) {
   if (command == "keeps" && argc == 2) {
     return KeepsState() ? 0 : 1;
   }
+  if (command == "mute" && argc == 3) {
+    const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    std::snprintf(at.sun_path, sizeof at.sun_path, "%s", argv[2]);
+    if (server < 0 || bind(server, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 ||
+        listen(server, 16) != 0)
+      Fail("cannot listen");
+    for (;;) accept(server, nullptr, nullptr);  // kept open, never read or answered
+  }
   std::fprintf(
       stderr,
-      "usage: e2e_probe pixel|near|text|mean|shows|flatmap|wavheader|spawn|close|keeps ...\n");
+      "usage: e2e_probe pixel|near|text|mean|shows|flatmap|wavheader|spawn|close|keeps|mute ...\n");
   return 2;
 }

@@ -4,7 +4,10 @@
 # the tile page opened with T and a tile picked there (the picked cell shows its tint), that
 # tile painted in "Manual", the level saved with 0 and the editor left with E (status 0). The
 # saved map file must hold, cell by cell, what the editor's tools make of those clicks on the
-# level it started from.
+# level it started from. Before that, a save under a file-size limit smaller than the map
+# (prlimit on the running editor, the soft limit only) fails as a failed save does: one line on
+# standard error and in the status text, the file and the edits kept, no temporary file left;
+# the save once the limit is lifted is the one checked.
 source "$E2E_LIB"
 need_game
 EDITOR=${E2E_EDITOR:?the test-only editor executable}
@@ -79,6 +82,21 @@ shot
 text_at 320 40 255 255 255 "Tilepage: [T]" || fail "no tile page hint in Manual"
 click $((8 * 64 + 32)) $((6 * 64 + 32))
 
+# A save past the file-size limit.
+command -v prlimit >/dev/null || fail "prlimit is not installed"
+prlimit --fsize=8192: --pid "$GAME_PID" || fail "cannot limit the editor's file size"
+key key 0
+wait_screen 30 text_at 320 80 255 255 255 "Error writing to stream" ||
+  fail "the save past the file-size limit shows no failure"
+running || fail "the editor ended on a save past the file-size limit"
+[ "$(cat "$WORK/err")" = "Error writing to stream" ] ||
+  fail "the save past the file-size limit did not write its one line: $(cat "$WORK/err")"
+cmp -s "$WORK/original.map" "$WORK/game/maps/1/map1.map" ||
+  fail "the save past the file-size limit changed the map file"
+leftover=$(find "$WORK/game/maps/1" -name '.map1.map.*')
+[ -z "$leftover" ] || fail "the save past the file-size limit left $leftover"
+prlimit --fsize=unlimited: --pid "$GAME_PID" || fail "cannot lift the editor's file-size limit"
+
 key key 0
 end=$((SECONDS + 30))
 while cmp -s "$WORK/original.map" "$WORK/game/maps/1/map1.map"; do
@@ -89,7 +107,8 @@ done
 key key e
 wait_exit 30
 [ "$STATUS" -eq 0 ] || fail "E ended the editor with status $STATUS"
-[ ! -s "$WORK/err" ] || fail "the editor wrote to standard error"
+[ "$(cat "$WORK/err")" = "Error writing to stream" ] ||
+  fail "the editor wrote more to standard error than the failed save's line: $(cat "$WORK/err")"
 
 "$CHECK" "$WORK/original.map" "$WORK/game/maps/1/map1.map" \
   auto 3 4 auto 4 4 auto 3 5 manual 8 6 $((PICK + 1)) || fail "the saved map is not what was painted"

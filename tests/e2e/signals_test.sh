@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # signals_test.sh -- SIGINT, SIGTERM and SIGQUIT, during the intros, during play and in the
 # middle of the longest load, end the game through its own handler with status 128 + the
-# signal's number, rather than by the signal's default action; a standard output closed during
-# play (a pipe whose reader has gone) does not end it; the game plays as usual when started with
-# standard streams closed; and an X server that goes away, during an intro, during play or in
-# the editor, ends it within a second with one line and status 255. No run leaves a process.
+# signal's number, rather than by the signal's default action; the first signal ends it within a
+# second even where the game cannot take it at once (a standard error nobody reads, an X server
+# frozen or one that never answers); a standard output closed during play (a pipe whose reader
+# has gone) does not end it; the game plays as usual when started with standard streams closed,
+# under a small file-size limit or where no thread can be made; and an X server that goes away,
+# during an intro, during play, in the middle of the longest load or in the editor, or that
+# refuses a request, ends it within a second with one line and status 255. No run leaves a
+# process.
 source "$E2E_LIB"
 need_game
 EDITOR=${E2E_EDITOR:?the test-only editor executable}
@@ -12,16 +16,19 @@ start_x
 
 # spawn_game DIR [CLOSED] [EXE]: the game of a folder (or another executable of it) run by the
 # probe, which writes its process id and, once it has ended, how; CLOSED lists the standard
-# streams (0 1 2) that the game starts without.
+# streams (0 1 2) that the game starts without. Standard error goes to $ERR (default $WORK/err);
+# with FSIZE set the game starts under that file-size limit (ulimit -f, in KiB), and with WRAP set
+# that command line runs it.
 spawn_game() {
   local dir=$1 closed=${2:-} exe=${3:-tiltball}
   rm -f "$WORK/pid" "$WORK/end"
   (
     cd "$WORK" || exit 1
-    exec >"$WORK/out" 2>"$WORK/err"
+    exec >"$WORK/out" 2>"${ERR:-$WORK/err}"
     for fd in $closed; do eval "exec $fd>&-"; done
+    [ -z "${FSIZE:-}" ] || ulimit -f "$FSIZE"
     exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
-      "$PROBE" spawn "$WORK/pid" "$WORK/end" "$dir/$exe"
+      "$PROBE" spawn "$WORK/pid" "$WORK/end" ${WRAP:-} "$dir/$exe"
   ) &
   SPAWNER=$!
   started
@@ -54,6 +61,34 @@ now_ms() {
   echo $((${up%.*} * 1000 + 10#${up#*.} * 10))
 }
 
+# signal_ends NAME STATUS LIMIT WHAT: sends the signal to the spawned game, which must end with
+# STATUS within LIMIT ms; the time it took in TOOK.
+signal_ends() {
+  local name=$1 want=$2 limit=$3 what=$4 start end=$((SECONDS + 10))
+  start=$(now_ms)
+  kill -s "$name" "$GAME_PID"
+  while [ ! -s "$WORK/end" ] && [ "$SECONDS" -lt "$end" ]; do sleep 0.01; done
+  TOOK=$(($(now_ms) - start))
+  [ -s "$WORK/end" ] || fail "$what: the game did not end within 10 s of $name"
+  ended "$want" "$what"
+  [ "$TOOK" -le "$limit" ] || fail "$what: the game took $TOOK ms to end, more than $limit"
+}
+
+# long_load [KB]: once the spawned game shows its first intro, passes it and waits until the game
+# holds KB (default 150 MB) more than during the intros: the longest load is under way.
+long_load() {
+  local more=${1:-150000} before end
+  wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
+  before=$(resident)
+  key key space
+  end=$((SECONDS + 60))
+  until [ "$(resident)" -gt $((before + more)) ]; do
+    [ "$SECONDS" -lt "$end" ] || fail "the long load never began"
+    running || fail "the game ended before the long load"
+    sleep 0.01
+  done
+}
+
 # Resident memory of the game in kB.
 resident() {
   awk '/^VmRSS:/ { print $2 }' "/proc/$GAME_PID/status" 2>/dev/null || echo 0
@@ -79,26 +114,115 @@ check INT 2 yes
 check QUIT 3 yes
 
 # The longest load: music of 25 minutes (a WAV under the Ogg's name, mostly a sparse file's
-# hole), 265 MB to read and decode. SIGTERM once the game holds 150 MB more than during the
-# intros ends it mid-load.
+# hole), 265 MB to read and decode. SIGTERM early in the load (the game holding 20 MB more than
+# during the intros) ends it mid-load, within LONGLOADMS of the signal (by default the second the
+# README promises; the way out itself, display closed and screen given back, takes a few hundred
+# ms).
 copy_game
 size=$((25 * 60 * 44100 * 4))
 "$PROBE" wavheader "$WORK/game/SFX/music.ogg" 2 44100 "$size" || fail "cannot write the WAV header"
 truncate -s $((44 + size)) "$WORK/game/SFX/music.ogg"
 spawn_game "$WORK/game"
-wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
-before=$(resident)
-key key space
-end=$((SECONDS + 60))
-until [ "$(resident)" -gt $((before + 150000)) ]; do
-  [ "$SECONDS" -lt "$end" ] || fail "the long load never began"
-  running || fail "the game ended before the long load"
-  sleep 0.01
-done
-kill -s TERM "$GAME_PID"
-ended 143 "TERM during the longest load"
+long_load 20000
+signal_ends TERM 143 "${LONGLOADMS:-1000}" "TERM during the longest load"
 [ ! -s "$WORK/err" ] || fail "TERM during the longest load: standard error is not empty"
-echo "ok: TERM during the longest load"
+echo "ok: TERM during the longest load ($TOOK ms)"
+
+# A standard error that is a full pipe nobody reads, and a faulty second intro, reported once the
+# first has shown for its 251 frames (about 4 s): the game waits to write its line, and the first
+# TERM still ends it, within a second.
+cp -r "$GAME_DIR" "$WORK/broken"
+printf 'not a picture' >"$WORK/broken/Graphics/intro2.png"
+mkfifo "$WORK/errpipe"
+exec 7<>"$WORK/errpipe"
+head -c 65536 /dev/zero >"$WORK/errpipe"
+ERR=$WORK/errpipe spawn_game "$WORK/broken"
+wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
+sleep 5
+running || fail "the game ended with its standard error full"
+signal_ends TERM 143 1000 "TERM with standard error full"
+exec 7<&-
+echo "ok: TERM with standard error full ($TOOK ms)"
+
+# Under a file-size limit of 8 KiB from the start, the game plays (a write past it fails; the
+# signal it raises ends nothing) until Escape.
+FSIZE=8 spawn_game "$GAME_DIR"
+wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "ulimit -f 8: the first intro never showed"
+key key space
+wait_screen 60 play_on_screen || fail "ulimit -f 8: the play display never showed"
+key key Escape
+ended 0 "ulimit -f 8"
+echo "ok: ulimit -f 8"
+
+# Where no thread can be made (as nobody, held to one process), the game plays all the same: the
+# work of its threads is done on the main thread, and Mesa's software renderer draws there too.
+if [ "$(id -u)" = 0 ]; then
+  cp -r "$GAME_DIR" "$WORK/nothreads"
+  chmod -R a+rX "$WORK"
+  WRAP="setpriv --reuid=65534 --regid=65534 --clear-groups prlimit --nproc=1: --" \
+    spawn_game "$WORK/nothreads"
+  wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "no threads: the first intro never showed"
+  key key space
+  wait_screen 60 play_on_screen || fail "no threads: the play display never showed"
+  key key Escape
+  ended 0 "no threads"
+  [ ! -s "$WORK/err" ] || fail "no threads: standard error is not empty: $(cat "$WORK/err")"
+  echo "ok: no threads"
+else
+  echo "skipped: no threads (only root can become nobody)"
+fi
+
+# An X server that refuses a request (GLX made indirect, which Xvfb refuses): one line naming
+# the display and the request, status 255, rather than Xlib's lines and status 1.
+LIBGL_ALWAYS_INDIRECT=1 spawn_game "$GAME_DIR"
+ended 255 "an X protocol error"
+[ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -qE "^X error on display $DISPLAY: .+ in .+" "$WORK/err" ||
+  fail "an X protocol error: standard error is not one line naming the display: $(cat "$WORK/err")"
+echo "ok: an X protocol error: $(cat "$WORK/err")"
+
+# An X server frozen (stopped) under the game, during an intro and during play: the first TERM
+# ends it within a second, though it can no longer speak to the display.
+frozen_display() {
+  local what=$1
+  kill -STOP "$XVFB_PID"
+  sleep 0.5
+  signal_ends TERM 143 1000 "$what"
+  kill -CONT "$XVFB_PID"
+  echo "ok: $what ($TOOK ms)"
+}
+spawn_game "$GAME_DIR"
+wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
+frozen_display "TERM with the X server frozen during the first intro"
+spawn_game "$GAME_DIR"
+wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
+key key space
+wait_screen 60 play_on_screen || fail "the play display never showed"
+frozen_display "TERM with the X server frozen during play"
+
+# A display whose server takes the connection and never answers: the game waits in opening it,
+# and the first TERM ends it within a second.
+MUTE_PID=
+MUTE_SOCKET=
+trap 'stop "$MUTE_PID"; [ -z "$MUTE_SOCKET" ] || rm -f "$MUTE_SOCKET"; cleanup' EXIT
+mkdir -p /tmp/.X11-unix
+for n in $(seq 150 199); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+done
+MUTE_SOCKET=/tmp/.X11-unix/X$n
+"$PROBE" mute "$MUTE_SOCKET" &
+MUTE_PID=$!
+for _ in $(seq 100); do [ -S "$MUTE_SOCKET" ] && break; sleep 0.05; done
+[ -S "$MUTE_SOCKET" ] || fail "the silent display server did not start"
+real_display=$DISPLAY
+DISPLAY=:$n spawn_game "$GAME_DIR"
+sleep 1
+running || fail "the game ended on a display that never answers"
+signal_ends TERM 143 1000 "TERM while a display that never answers opens"
+DISPLAY=$real_display
+stop "$MUTE_PID"
+MUTE_PID=
+rm -f "$MUTE_SOCKET"
+echo "ok: TERM while a display that never answers opens ($TOOK ms)"
 
 # Standard output into a pipe whose reader leaves after the first byte, as \`tiltball | head -c 1\`
 # does: the trace lines after it fail, and the game plays on until Escape.
@@ -194,6 +318,13 @@ wait_screen 60 play_on_screen || fail "the play display never showed"
 key keydown Up
 sleep 1
 lost_display "X server killed during play"
+
+# In the middle of the longest load: the main thread only waits for the loads, and still sees the
+# display go.
+start_x
+spawn_game "$WORK/game"
+long_load
+lost_display "X server killed during the longest load"
 
 # The editor, on the game's start-up.
 cp -r "$GAME_DIR" "$WORK/editor"

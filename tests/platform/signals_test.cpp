@@ -1,0 +1,131 @@
+// signals_test.cpp -- the first exit signal ends the process even where the main thread cannot
+// take it; a write past the file-size limit fails rather than killing the process; and a line for
+// a standard error that takes nothing leaves the game to the signal's normal way out.
+#include "platform/signals.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/app.h"
+#include "platform/display.h"
+#include "platform/files/bank.h"
+#include "platform/headless/headless.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+// Says when its display closes, on a descriptor of its own: the test may take standard error
+// away from the game.
+int say_fd = STDERR_FILENO;
+
+class SayingBackend : public HeadlessBackend {
+ public:
+  void CloseDisplay() override {
+    if (display_open && write(say_fd, "display closed\n", 15) != 15) std::_Exit(97);
+    HeadlessBackend::CloseDisplay();
+  }
+};
+
+void RunGame(int (*gamemain)()) {
+  InstallBackend(std::make_unique<SayingBackend>());
+  char arg0[] = "tiltball";
+  char* argv[] = {arg0, nullptr};
+  std::exit(RunApplication(1, argv, gamemain));
+}
+
+void OpenDisplay() {
+  if (!Graphics(1024, 768, 32, 60)) std::_Exit(99);
+}
+
+// Blocks for good in a read of a pipe nobody writes, as a main thread in a call it cannot leave.
+void BlockInARead() {
+  int ends[2];
+  if (pipe(ends) != 0) std::_Exit(98);
+  char byte;
+  while (read(ends[0], &byte, 1) != 0) {
+  }
+}
+
+TEST(SignalDeadline, TheFirstSignalEndsAMainThreadThatCannotTakeIt) {
+  struct Case {
+    const char* what;
+    int sig;
+    int (*game)();
+  } cases[] = {
+      {"stuck in a call", SIGTERM,
+       []() -> int {
+         OpenDisplay();
+         alarm(10);  // a process the signal did not end ends here
+         raise(SIGTERM);
+         BlockInARead();
+         return 0;
+       }},
+      {"stuck in an exit handler", SIGHUP,
+       []() -> int {
+         OpenDisplay();
+         alarm(10);
+         std::atexit([] {
+           raise(SIGHUP);
+           BlockInARead();
+         });
+         End();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // At once, with nothing else run: what the exit handlers need is held by the stuck thread.
+    EXPECT_EXIT(RunGame(c.game),
+                testing::ExitedWithCode(128 + (c.game == cases[0].game ? SIGTERM : SIGHUP)), "^$");
+  }
+}
+
+// For a death test's child: the signals handled as the game handles them, then writes past 1000
+// bytes of a file over the limit; 0 when a save failed as a failed write does.
+void SaveOverTheLimit() {
+  HandleSignals();
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = 1000;
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(98);
+  std::exit(SaveBank(TBank::Create(4096), "level.map") == -1 ? 0 : 1);
+}
+
+TEST(FileSizeLimit, AWritePastItFailsAndTheSaveLeavesNothingBehind) {
+  TempDir dir;
+  WriteFile("level.map", "earlier");
+  EXPECT_EXIT(SaveOverTheLimit(), testing::ExitedWithCode(0), "^$");
+  EXPECT_EQ(ReadFile("level.map"), "earlier");
+  int files = 0;
+  for (auto& entry : std::filesystem::directory_iterator(".")) files += entry.is_regular_file();
+  EXPECT_EQ(files, 1);
+}
+
+TEST(StderrThatTakesNothing, ASignalWhileALineWaitsTakesTheNormalWayOut) {
+  EXPECT_EXIT(RunGame([]() -> int {
+                OpenDisplay();
+                alarm(10);
+                say_fd = dup(STDERR_FILENO);
+                // A pipe filled up and never read, for standard error.
+                int ends[2];
+                if (say_fd < 0 || pipe(ends) != 0) std::_Exit(98);
+                fcntl(ends[1], F_SETFL, O_NONBLOCK);
+                const std::string block(4096, 'x');
+                while (write(ends[1], block.data(), block.size()) > 0) {
+                }
+                fcntl(ends[1], F_SETFL, 0);
+                dup2(ends[1], STDERR_FILENO);
+                raise(SIGTERM);
+                RuntimeError("Couldn't load the map!\n");
+              }),
+              testing::ExitedWithCode(128 + SIGTERM), "^display closed\n$");
+}
+
+}  // namespace
