@@ -9,7 +9,7 @@
 #include "platform/sound/sound.h"
 #include "platform/worker.h"
 
-// One file for LoadSounds: what to load, and what came of it.
+// One file for a SoundBatch: what to load, and what came of it.
 struct SoundFile {
   std::string path;
   int flags = 0;
