@@ -33,24 +33,24 @@ bool have_deadline = false;
 int deadline_signal = SIGALRM;
 
 // The main thread's processor time, to tell a main thread that computes its way to its next
-// TakeSignal (a large buffer being cleared) from one stuck in a call: the first has its deadline
-// put off, up to MAXDEADLINES times.
-constexpr int MAXDEADLINES = 10;
+// TakeSignal from one stuck in a call: the first, until it has taken the signal, has its deadline
+// put off once, by PUTOFFMS, which still ends the process within a second of the signal.
+constexpr int PUTOFFMS = 300;
 clockid_t main_clock;
 bool have_main_clock = false;
-timespec main_used{};  // at the last arming; only the handlers touch it
-int deadlines = 0;
+timespec main_used{};  // at the arming; only the handlers touch it
+bool put_off = false;
 
 long long Nanos(const timespec& t) {
   return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
-void ArmDeadline() {
+void ArmDeadline(int ms) {
   if (have_main_clock) clock_gettime(main_clock, &main_used);
   if (have_deadline) {
     struct itimerspec when {};
-    when.it_value.tv_sec = DEADLINEMS / 1000;
-    when.it_value.tv_nsec = long(DEADLINEMS % 1000) * 1000000L;
+    when.it_value.tv_sec = ms / 1000;
+    when.it_value.tv_nsec = long(ms % 1000) * 1000000L;
     timer_settime(deadline, 0, &when, nullptr);
   } else {
     alarm(1);  // to the second only: the deadline is at most a second late
@@ -61,10 +61,11 @@ void OnDeadline(int) {
   const int sig = pending_signal.load();
   if (sig == 0) return;
   timespec used{};
-  if (have_main_clock && ++deadlines < MAXDEADLINES && clock_gettime(main_clock, &used) == 0) {
+  if (!exiting.load() && have_main_clock && !put_off && clock_gettime(main_clock, &used) == 0) {
     // A tenth of the time on the processor: it works, and reaches its next step.
     if (Nanos(used) - Nanos(main_used) > DEADLINEMS * 100000LL) {
-      ArmDeadline();
+      put_off = true;
+      ArmDeadline(PUTOFFMS);
       return;
     }
   }
@@ -76,7 +77,7 @@ void OnSignal(int sig) {
   int none = 0;
   // A second signal means the main thread did not come round in time: end at once.
   if (!pending_signal.compare_exchange_strong(none, sig)) _exit(128 + sig);
-  ArmDeadline();
+  ArmDeadline(DEADLINEMS);
 }
 
 void MakeDeadline() {

@@ -5,13 +5,13 @@
 // handler. The process ends at the main thread's next TakeSignal, through exit with status 128 +
 // the signal, so the exit handlers close the display and give the screen its mode back. A second
 // signal before that ends the process at once (_exit, 128 + the second signal). So does the
-// first, DEADLINEMS after it arrived, when the process has not ended by then and the main thread
-// has spent that time off the processor: stuck in a call it cannot leave (a write to a standard
-// error nobody reads, a display server that never answers), or in exit handlers that hang on
-// such a server. Nothing more can be restored from there: the handler may only make calls that
-// are safe in a signal handler, and what the exit handlers need is held by the stuck thread. A
-// main thread that computes its way to its next step (a large buffer cleared) has its deadline
-// put off, a few times at most.
+// first, DEADLINEMS after it arrived, when the process has not ended by then: its main thread is
+// stuck in a call it cannot leave (a write to a standard error nobody reads, a display server
+// that never answers), or in exit handlers that hang on such a server. Nothing more can be
+// restored from there: the handler may only make calls that are safe in a signal handler, and
+// what the exit handlers need is held by the stuck thread. A main thread that has not yet taken
+// the signal and spent that time on the processor (computing its way to its next step) has its
+// deadline put off once, by a little, still within a second of the signal.
 //
 // SIGPIPE is ignored: a write to a closed pipe or terminal fails by itself, and Print drops it.
 // SIGXFSZ is ignored: a write past the file-size limit fails (EFBIG) like any other failed write.
@@ -23,7 +23,7 @@
 // milliseconds, worker.h); those threads, in their own steps, see SignalStops() and give up.
 #pragma once
 
-// From the first exit signal to the end of the process at the latest.
+// From the first exit signal to the end of the process at the latest (bar one put-off, above).
 constexpr int DEADLINEMS = 600;
 
 // Once per process; later calls do nothing. The thread that calls it is the main thread.

@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,44 @@ TEST(SignalDeadline, TheFirstSignalEndsAMainThreadThatCannotTakeIt) {
     // At once, with nothing else run: what the exit handlers need is held by the stuck thread.
     EXPECT_EXIT(RunGame(c.game),
                 testing::ExitedWithCode(128 + (c.game == cases[0].game ? SIGTERM : SIGHUP)), "^$");
+  }
+}
+
+// Keeps the processor busy until ms have passed since the call.
+void ComputeFor(int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  volatile unsigned spin = 0;
+  while (std::chrono::steady_clock::now() < until) spin = spin + 1;
+}
+
+TEST(SignalDeadline, AMainThreadThatComputesHasItsDeadlinePutOffOnceOnly) {
+  struct Case {
+    const char* what;
+    int (*game)();
+    const char* said;  // what the child's standard error holds
+  } cases[] = {
+      {"reaching its next step a little after the deadline: the normal way out",
+       []() -> int {
+         OpenDisplay();
+         raise(SIGTERM);
+         ComputeFor(DEADLINEMS + 150);
+         TakeSignal();
+         return 0;
+       },
+       "display closed"},
+      {"computing for seconds: ended within a second all the same",
+       []() -> int {
+         OpenDisplay();
+         raise(SIGTERM);
+         ComputeFor(3000);
+         TakeSignal();
+         return 0;
+       },
+       "^$"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(RunGame(c.game), testing::ExitedWithCode(128 + SIGTERM), c.said);
   }
 }
 
