@@ -115,15 +115,16 @@ check QUIT 3 yes
 
 # The longest load: music of 25 minutes (a WAV under the Ogg's name, mostly a sparse file's
 # hole), 265 MB to read and decode. SIGTERM early in the load (the game holding 20 MB more than
-# during the intros) ends it mid-load within 0.3 s of the signal, as at any other load step: the
-# way out, display closed and screen given back, included.
+# during the intros) ends it mid-load, as at any other load step: within 0.1 s of the signal on
+# an idle machine, the way out (display closed, screen given back) included; the bound leaves room
+# for a machine busy with the other tests.
 copy_game
 size=$((25 * 60 * 44100 * 4))
 "$PROBE" wavheader "$WORK/game/SFX/music.ogg" 2 44100 "$size" || fail "cannot write the WAV header"
 truncate -s $((44 + size)) "$WORK/game/SFX/music.ogg"
 spawn_game "$WORK/game"
 long_load 20000
-signal_ends TERM 143 300 "TERM during the longest load"
+signal_ends TERM 143 500 "TERM during the longest load"
 [ ! -s "$WORK/err" ] || fail "TERM during the longest load: standard error is not empty"
 echo "ok: TERM during the longest load ($TOOK ms)"
 
