@@ -34,7 +34,7 @@ int deadline_signal = SIGALRM;
 
 // The main thread's processor time, to tell a main thread that computes its way to its next
 // TakeSignal (a large buffer being cleared) from one stuck in a call: the first has its deadline
-// put off, up to MAXDEADLINES times.
+// put off, up to MAXDEADLINES - 1 times.
 constexpr int MAXDEADLINES = 10;
 clockid_t main_clock;
 bool have_main_clock = false;
