@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/backend.h"  // StderrLock, which RuntimeError holds while it writes
+#include "platform/backend.h"  // StderrLock, which WriteError holds while it writes
 
 // The first step of every executable that runs the game: each of the descriptors 0, 1 and 2 that
 // is closed is opened onto /dev/null, so that no file, connection or pipe opened later takes the
@@ -12,9 +12,9 @@
 void OpenStandardStreams();
 
 // The C entry's work: opens the standard streams that are closed (above), handles the signals
-// that end the game and ignores SIGPIPE (signals.h), makes the folder holding the executable the
-// working directory, then calls gamemain once. Returns the process's exit status (0 when
-// gamemain returns).
+// that end the game and ignores SIGPIPE and SIGXFSZ (signals.h), makes the folder holding the
+// executable the working directory, then calls gamemain once. Returns the process's exit status
+// (0 when gamemain returns).
 int RunApplication(int argc, char** argv, int (*gamemain)());
 
 // Ends the process with exit status 0; exit handlers (closing the display) run.

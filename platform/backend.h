@@ -160,8 +160,8 @@ void OnBackendReplaced(void (*release)());
 
 // What the core offers the backends as well as itself; defined in app.cpp and signals.cpp.
 
-// Held while standard error is silenced (QuietStderr) and by RuntimeError while it writes, so that
-// its one line is never lost to the silence.
+// Held while standard error is silenced (QuietStderr) and by WriteError (RuntimeError's line, a
+// failed save's) while it writes, so that a line is never lost to the silence.
 std::mutex& StderrLock();
 
 // Standard error sent to /dev/null while it lives, StderrLock held: around drivers that fail

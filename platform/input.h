@@ -22,5 +22,6 @@ int MouseDown(int button);
 void PollInput();
 
 // Platform-internal: takes the pending events without counting them, then clears all key and
-// mouse state (on every display open and close).
+// button state (on every display open and close). The pointer keeps its position, as the last
+// move among those events left it.
 void ResetInput();

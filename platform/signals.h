@@ -5,22 +5,24 @@
 // handler. The process ends at the main thread's next TakeSignal, through exit with status 128 +
 // the signal, so the exit handlers close the display and give the screen its mode back. A second
 // signal before that ends the process at once (_exit, 128 + the second signal). So does the
-// first, DEADLINEMS after it arrived, when the process has not ended by then: its main thread is
-// stuck in a call it cannot leave (a write to a standard error nobody reads, a display server
-// that never answers), or in exit handlers that hang on such a server. Nothing more can be
-// restored from there: the handler may only make calls that are safe in a signal handler, and
-// what the exit handlers need is held by the stuck thread. A main thread that has not yet taken
-// the signal and spent that time on the processor (computing its way to its next step) has its
-// deadline put off once, by a little, still within a second of the signal.
+// first, DEADLINEMS after it arrived (a second where no POSIX timer can be made), when the
+// process has not ended by then: its main thread is stuck in a call it cannot leave (a write to a
+// standard error nobody reads, a display server that never answers), or in exit handlers that
+// hang on such a server. Nothing more can be restored from there: the handler may only make calls
+// that are safe in a signal handler, and what the exit handlers need is held by the stuck thread.
+// A main thread that has not yet taken the signal and spent a tenth of that time or more on the
+// processor (computing its way to its next step) has its deadline put off once, by a little,
+// still within a second of the signal.
 //
 // SIGPIPE is ignored: a write to a closed pipe or terminal fails by itself, and Print drops it.
 // SIGXFSZ is ignored: a write past the file-size limit fails (EFBIG) like any other failed write.
 //
 // Every backend call the platform makes from an input query, Graphics, Flip or Delay takes the
 // signal first, and so does each step of a load (a block of a file read, a stretch of a sound
-// decoded, a band of picture rows), so that even the longest load ends within milliseconds. A
-// main thread that waits for other threads calls TakeSignal while it waits (at least every few
-// milliseconds, worker.h); those threads, in their own steps, see SignalStops() and give up.
+// decoded, a band of a PNG's rows, a cell cut from a sheet), so that even the longest load ends
+// within milliseconds. A main thread that waits for other threads looks for a signal every few
+// milliseconds while it waits, and takes it once they have had about 100 ms to give up
+// (worker.h); those threads, in their own steps, see SignalStops() and give up.
 #pragma once
 
 // From the first exit signal to the end of the process at the latest (bar one put-off, above).

@@ -1,5 +1,6 @@
 // headless.h -- the backend for tests and benchmarks: scripted input by frame, no window, a
-// fixed clock, no pacing, no audio device; it records displays, frames and sound requests.
+// fixed clock, no pacing, no audio device unless asked for; it records displays, frames,
+// picture draws and sound requests.
 #pragma once
 
 #include <cstdint>

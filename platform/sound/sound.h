@@ -55,8 +55,8 @@ std::shared_ptr<TSound> ReadSound(const std::string& path, int flags);
 // when no device opens, silence, under which every sound call still succeeds. The device is
 // opened on a thread of its own, so that no caller waits for it (where no thread can be made,
 // here, before this returns): plays and volumes asked for meanwhile are heard from the moment it
-// answers (under silence they go nowhere). The first frame presented and the first LoadSound start
-// it; until then plays are silent.
+// answers (under silence they go nowhere). The first frame presented, the first LoadSound and the
+// first SoundBatch start it; until then plays are silent.
 void StartSoundOutput();
 // Waits for the device's answer, closes it and stops every sound; the next start opens it again.
 void StopSoundOutput();

@@ -5,10 +5,10 @@
 # second even where the game cannot take it at once (a standard error nobody reads, an X server
 # frozen or one that never answers); a standard output closed during play (a pipe whose reader
 # has gone) does not end it; the game plays as usual when started with standard streams closed,
-# under a small file-size limit or where no thread can be made; and an X server that goes away,
-# during an intro, during play, in the middle of the longest load or in the editor, or that
-# refuses a request, ends it within a second with one line and status 255. No run leaves a
-# process.
+# under a small file-size limit or where no thread can be made; an X server that goes away,
+# during an intro, during play, in the middle of the longest load or in the editor, ends it
+# within a second with one line and status 255, and one that refuses a request with one line
+# and status 255. No run leaves a process.
 source "$E2E_LIB"
 need_game
 EDITOR=${E2E_EDITOR:?the test-only editor executable}
