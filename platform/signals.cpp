@@ -144,5 +144,6 @@ void EndAtOnceOnSignal() {
 
 bool SignalStops() {
   TakeSignal();
-  return PendingSignal() != 0;
+  // Loads still going as the process ends give up too, rather than hold up its exit handlers.
+  return PendingSignal() != 0 || ExitStarted();
 }

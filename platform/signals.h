@@ -43,7 +43,8 @@ int PendingSignal();
 void TakeSignal();
 
 // For loads that work in steps, between two steps: TakeSignal, then true when a signal is still
-// pending (the caller is not the main thread), so that the load gives up ("interrupted").
+// pending (the caller is not the main thread) or the process is on its way out (ExitStarted), so
+// that the load gives up ("interrupted") rather than hold up the exit.
 bool SignalStops();
 
 // Called just before the process ends through exit (End, RuntimeError, main returning), so that

@@ -23,6 +23,7 @@
 #include "platform/image/image.h"
 #include "platform/image/pictureload.h"
 #include "platform/loaderror.h"
+#include "platform/signals.h"
 #include "platform/sound/sound.h"
 #include "platform/sound/soundbatch.h"
 #include "tests/support/png_fixture.h"
@@ -181,6 +182,18 @@ TEST_F(WorkerTest, AWaitingMainThreadTakesASignalThroughExitWhileTheWorkGoesOn) 
     // Taken by the wait, so the exit handlers run and the display closes.
     EXPECT_EXIT(RunGame(c.game), testing::ExitedWithCode(128 + SIGTERM), "^display closed\n$");
   }
+}
+
+TEST_F(WorkerTest, LoadsStillGoingAsTheProcessEndsGiveUp) {
+  // A load that held up the exit would end the process only when it had read and decoded it all.
+  EXPECT_EXIT(RunGame([]() -> int {
+                SoundBatch batch({SoundFile{long_sound, 0, nullptr, ""}});
+                ExitStarts();
+                const SoundFile& file = batch.Finish()[0];
+                WatchedBackend::Say(file.sound ? "loaded" : file.why.c_str());
+                std::_Exit(0);
+              }),
+              testing::ExitedWithCode(0), "^interrupted\n$");
 }
 
 TEST_F(WorkerTest, AWaitingMainThreadLetsTheBackendNoticeADisplayThatHasGone) {
