@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/signals.h"
 
@@ -118,7 +119,13 @@ QuietStderr::~QuietStderr() {
 void WriteError(const std::string& message) {
   bool written;
   {
-    std::lock_guard<std::mutex> hold(StderrLock());
+    // Another thread may hold standard error for as long as an audio driver search takes
+    // (QuietStderr): the lock is waited for in steps, so that the main thread still takes a signal.
+    std::unique_lock<std::mutex> hold(StderrLock(), std::defer_lock);
+    while (!hold.try_lock()) {
+      if (OnMainThread() && PendingSignal() != 0) TakeSignal();
+      std::this_thread::sleep_for(std::chrono::milliseconds(STDERRSTEPMS));
+    }
     std::fflush(stderr);
     written = WriteStderr(message.data(), message.size());
   }

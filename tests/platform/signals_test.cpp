@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/app.h"
 #include "platform/display.h"
@@ -148,6 +149,21 @@ TEST(FileSizeLimit, AWritePastItFailsAndTheSaveLeavesNothingBehind) {
 }
 
 TEST(StderrThatTakesNothing, ASignalWhileALineWaitsTakesTheNormalWayOut) {
+  // Standard error held by another thread for good, as the sound output's opening thread holds it
+  // silenced while a slow audio driver search goes on.
+  EXPECT_EXIT(RunGame([]() -> int {
+                OpenDisplay();
+                alarm(10);
+                std::thread([] {
+                  StderrLock().lock();
+                  for (;;) pause();
+                }).detach();
+                while (StderrLock().try_lock()) StderrLock().unlock();
+                raise(SIGTERM);
+                RuntimeError("Couldn't load the map!\n");
+              }),
+              testing::ExitedWithCode(128 + SIGTERM), "^display closed\n$");
+  // A pipe that takes nothing.
   EXPECT_EXIT(RunGame([]() -> int {
                 OpenDisplay();
                 alarm(10);
