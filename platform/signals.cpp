@@ -32,25 +32,24 @@ timer_t deadline;
 bool have_deadline = false;
 int deadline_signal = SIGALRM;
 
-// The main thread's processor time, to tell a main thread that computes its way to its next
-// TakeSignal from one stuck in a call: the first, until it has taken the signal, has its deadline
-// put off once, by PUTOFFMS, which still ends the process within a second of the signal.
-constexpr int PUTOFFMS = 300;
-clockid_t main_clock;
-bool have_main_clock = false;
-timespec main_used{};  // at the arming; only the handlers touch it
-bool put_off = false;
+// The process's processor time, to tell a process that works its way to the main thread's next
+// TakeSignal (the main thread computing, or waiting for workers that give up) from one whose main
+// thread is stuck in a call: until the signal is taken, the first has its deadline put off, up to
+// MAXPUTOFFS times; once exit has begun, the deadline holds.
+constexpr int MAXPUTOFFS = 10;
+timespec used_at_arming{};  // only the handlers touch it
+int put_offs = 0;
 
 long long Nanos(const timespec& t) {
   return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
-void ArmDeadline(int ms) {
-  if (have_main_clock) clock_gettime(main_clock, &main_used);
+void ArmDeadline() {
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used_at_arming);
   if (have_deadline) {
     struct itimerspec when {};
-    when.it_value.tv_sec = ms / 1000;
-    when.it_value.tv_nsec = long(ms % 1000) * 1000000L;
+    when.it_value.tv_sec = DEADLINEMS / 1000;
+    when.it_value.tv_nsec = long(DEADLINEMS % 1000) * 1000000L;
     timer_settime(deadline, 0, &when, nullptr);
   } else {
     alarm(1);  // to the second only: the deadline is at most a second late
@@ -61,13 +60,13 @@ void OnDeadline(int) {
   const int sig = pending_signal.load();
   if (sig == 0) return;
   timespec used{};
-  if (!exiting.load() && have_main_clock && !put_off && clock_gettime(main_clock, &used) == 0) {
+  if (!exiting.load() && put_offs < MAXPUTOFFS &&
+      clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used) == 0 &&
+      Nanos(used) - Nanos(used_at_arming) > DEADLINEMS * 100000LL) {
     // A tenth of the time on the processor: it works, and reaches its next step.
-    if (Nanos(used) - Nanos(main_used) > DEADLINEMS * 100000LL) {
-      put_off = true;
-      ArmDeadline(PUTOFFMS);
-      return;
-    }
+    put_offs++;
+    ArmDeadline();
+    return;
   }
   _exit(128 + sig);
 }
@@ -77,7 +76,7 @@ void OnSignal(int sig) {
   int none = 0;
   // A second signal means the main thread did not come round in time: end at once.
   if (!pending_signal.compare_exchange_strong(none, sig)) _exit(128 + sig);
-  ArmDeadline(DEADLINEMS);
+  ArmDeadline();
 }
 
 void MakeDeadline() {
@@ -100,7 +99,6 @@ void HandleSignals() {
   if (handled.exchange(true)) return;
   main_thread = pthread_self();
   main_known.store(true);
-  have_main_clock = pthread_getcpuclockid(main_thread, &main_clock) == 0;
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);

@@ -10,9 +10,9 @@
 // standard error nobody reads, a display server that never answers), or in exit handlers that
 // hang on such a server. Nothing more can be restored from there: the handler may only make calls
 // that are safe in a signal handler, and what the exit handlers need is held by the stuck thread.
-// A main thread that has not yet taken the signal and spent a tenth of that time or more on the
-// processor (computing its way to its next step) has its deadline put off once, by a little,
-// still within a second of the signal.
+// A process that has not yet taken the signal and has spent a tenth of that time or more on the
+// processor (its main thread computing its way to its next step, or waiting for workers that are
+// giving up) has its deadline put off, a few times at most; once exit has begun, it holds.
 //
 // SIGPIPE is ignored: a write to a closed pipe or terminal fails by itself, and Print drops it.
 // SIGXFSZ is ignored: a write past the file-size limit fails (EFBIG) like any other failed write.
@@ -25,7 +25,7 @@
 // (worker.h); those threads, in their own steps, see SignalStops() and give up.
 #pragma once
 
-// From the first exit signal to the end of the process at the latest (bar one put-off, above).
+// From the first exit signal to the end of the process at the latest (bar the put-offs above).
 constexpr int DEADLINEMS = 600;
 
 // Once per process; later calls do nothing. The thread that calls it is the main thread.

@@ -97,30 +97,34 @@ void ComputeFor(int ms) {
   while (std::chrono::steady_clock::now() < until) spin = spin + 1;
 }
 
-TEST(SignalDeadline, AMainThreadThatComputesHasItsDeadlinePutOffOnceOnly) {
+TEST(SignalDeadline, IsPutOffForAMainThreadThatComputesButHoldsOnceExitHasBegun) {
   struct Case {
     const char* what;
     int (*game)();
     const char* said;  // what the child's standard error holds
   } cases[] = {
-      {"reaching its next step a little after the deadline: the normal way out",
+      {"computing past the deadline to its next step: the normal way out",
        []() -> int {
          OpenDisplay();
          raise(SIGTERM);
-         ComputeFor(DEADLINEMS + 150);
+         ComputeFor(DEADLINEMS * 3 / 2);
          TakeSignal();
          return 0;
        },
-       "display closed"},
-      {"computing for seconds: ended within a second all the same",
+       "^display closed\n$"},
+      {"an exit handler computing for seconds: ended at the deadline",
        []() -> int {
+         // Runs after the display's own exit handler, registered later.
+         std::atexit([] {
+           ComputeFor(3000);
+           if (write(say_fd, "computed\n", 9) != 9) std::_Exit(97);
+         });
          OpenDisplay();
          raise(SIGTERM);
-         ComputeFor(3000);
          TakeSignal();
          return 0;
        },
-       "^$"},
+       "^display closed\n$"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
