@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/files/byteorder.h"
-#include "platform/files/memorystream.h"
+#include "platform/files/bytesource.h"
 #include "platform/image/picture.h"
 #include "platform/signals.h"
 
@@ -19,7 +19,7 @@ constexpr png_uint_32 ROWSPERSTEP = 64;  // rows decoded between two looks for a
 
 // Everything the decoder fills lives here, outside RunDecoder's frame.
 struct Decoding {
-  MemoryStream source;
+  SourceStream* source;
   TPixmap* out;
   std::vector<png_bytep>* rows;
   bool alpha;
@@ -28,9 +28,10 @@ struct Decoding {
 };
 
 void ReadBytes(png_structp png, png_bytep data, size_t length) {
-  auto* source = static_cast<MemoryStream*>(png_get_io_ptr(png));
-  if (length > source->Left()) png_error(png, "file ends early");
-  source->Read(data, length);
+  SourceStream& source = *static_cast<SourceStream*>(png_get_io_ptr(png));
+  if (static_cast<long long>(length) > source.Size() - source.Tell())
+    png_error(png, "file ends early");
+  source.Read(data, length);
 }
 
 // True when every chunk up to IEND lies inside the file. libpng takes a chunk's stated length in
@@ -59,7 +60,7 @@ void OnWarning(png_structp, png_const_charp) {}
 // Reads the picture as 8-bit RGBA into d->out. False when libpng reported an error.
 bool RunDecoder(png_structp png, png_infop info, Decoding* d) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_set_read_fn(png, &d->source, ReadBytes);
+  png_set_read_fn(png, d->source, ReadBytes);
   // Our own limits decide, with a reason of their own, before any pixel memory is taken.
   png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
   png_read_info(png, info);
@@ -119,7 +120,9 @@ bool DecodePNG(const uint8_t* bytes, size_t size, TPixmap& out, bool& alpha, std
     return false;
   }
   std::vector<png_bytep> rows;
-  Decoding d{MemoryStream(bytes, size), &out, &rows, false, {}, {}};
+  MemorySource memory(bytes, size);
+  SourceStream stream(memory);
+  Decoding d{&stream, &out, &rows, false, {}, {}};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, OnError, OnWarning);
   if (!png) {
     why = "not enough memory to decode";
