@@ -36,11 +36,10 @@ std::string ExecutableFolder(const char* argv0) {
 constexpr int STDERRWAITMS = 5000;
 constexpr int STDERRSTEPMS = 5;
 
-// Writes the bytes to standard error, waiting for room in steps rather than in a write that might
-// never return. False when a signal pending on the main thread cut the wait short; the rest of
-// the bytes is then dropped, as it is after STDERRWAITMS or when a write fails.
-bool WriteStderr(const char* at, size_t left) {
-  const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(STDERRWAITMS);
+}  // namespace
+
+bool WriteStderr(const char* at, size_t left, int waitms) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitms);
   bool waiting = false;
   while (left > 0) {
     // A signal is only let in while the line waits: one that can be written is.
@@ -64,8 +63,6 @@ bool WriteStderr(const char* at, size_t left) {
   }
   return true;
 }
-
-}  // namespace
 
 void OpenStandardStreams() {
   // In order, so that the lowest free descriptor, which open takes, is the one closed.
@@ -127,7 +124,7 @@ void WriteError(const std::string& message) {
       std::this_thread::sleep_for(std::chrono::milliseconds(STDERRSTEPMS));
     }
     std::fflush(stderr);
-    written = WriteStderr(message.data(), message.size());
+    written = WriteStderr(message.data(), message.size(), STDERRWAITMS);
   }
   // A signal that came while the line waited is taken with standard error let go.
   if (!written) TakeSignal();

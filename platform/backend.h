@@ -180,6 +180,11 @@ class QuietStderr {
   int saved_ = -1;
 };
 
+// Writes size bytes to standard error, waiting for room in steps (never in a write that might not
+// return) for waitms at most, after which the rest is dropped, as it is when a write fails. False
+// when a signal pending on the main thread cut the wait short. The caller holds StderrLock.
+bool WriteStderr(const char* at, size_t size, int waitms);
+
 // From now on an exit signal ends the process at once (_exit, 128 + the signal) rather than being
 // noted: for a process on its way out in a state where the main thread may take no signal (its
 // display gone). Any thread, and safe inside a signal handler.

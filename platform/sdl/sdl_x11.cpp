@@ -4,14 +4,12 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <limits.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -35,21 +33,9 @@ void HoldStderr() {
   }
 }
 
-// The last line of the process on standard error, waiting a bounded time for room: a closed,
-// refusing or never-read standard error drops it.
-void WriteLastLine(const char* at, size_t left) {
-  for (int steps = 0; left > 0 && steps < 100; steps++) {
-    pollfd room{STDERR_FILENO, POLLOUT, 0};
-    if (poll(&room, 1, 5) <= 0) continue;
-    if ((room.revents & POLLOUT) == 0) return;
-    const ssize_t n = write(STDERR_FILENO, at, std::min(left, size_t(PIPE_BUF)));
-    if (n < 0 && errno != EINTR && errno != EAGAIN) return;
-    if (n > 0) {
-      at += n;
-      left -= size_t(n);
-    }
-  }
-}
+// The last line of the process on standard error: one that cannot be written within this long is
+// dropped.
+constexpr int LASTLINEMS = 500;
 
 // The first of several threads to end the process does; the others wait for it.
 void EnterOnce() {
@@ -73,7 +59,7 @@ int OnConnectionLost(Display* display) {
   char line[512];
   const int length = std::snprintf(line, sizeof line, "Lost the connection to the X display %s\n",
                                    NameOf(display));
-  WriteLastLine(line, length > 0 ? std::min(size_t(length), sizeof line - 1) : 0);
+  WriteStderr(line, length > 0 ? std::min(size_t(length), sizeof line - 1) : 0, LASTLINEMS);
   _exit(255);
 }
 
@@ -103,7 +89,7 @@ int OnProtocolError(Display* display, XErrorEvent* event) {
   const std::string line = X11ErrorLine(NameOf(display), error, request, extension,
                                         event->request_code, event->minor_code);
   HoldStderr();
-  WriteLastLine(line.data(), line.size());
+  WriteStderr(line.data(), line.size(), LASTLINEMS);
   _exit(255);
 }
 
