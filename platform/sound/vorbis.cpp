@@ -58,27 +58,35 @@ long TellStream(void* source) {
   return long(static_cast<Reading*>(source)->stream.Tell());
 }
 
+// The opening bytes of the file's first Ogg page, read once for the two looks below.
+struct FirstPage {
+  explicit FirstPage(ByteSource& source) : size(source.Read(0, bytes, sizeof bytes)) {}
+  // The first packet when it begins as a Vorbis identification header and the page holds at least
+  // length bytes of it; null otherwise.
+  const uint8_t* Identification(size_t length) const {
+    if (size < 27) return nullptr;
+    const size_t body = 27 + size_t(bytes[26]);
+    if (size < body + length || std::memcmp(bytes + body, "\x01vorbis", 7) != 0) return nullptr;
+    return bytes + body;
+  }
+  uint8_t bytes[27 + 255 + 30];
+  size_t size;
+};
+
 // True when the first Ogg page begins a Vorbis stream: its first packet is the identification
 // header. Tells a broken Vorbis file from an Ogg file of some other kind.
-bool StartsVorbis(ByteSource& source) {
-  uint8_t bytes[27 + 255 + 7];
-  const size_t size = source.Read(0, bytes, sizeof bytes);
-  if (size < 27) return false;
-  const size_t body = 27 + size_t(bytes[26]);
-  return size >= body + 7 && std::memcmp(bytes + body, "\x01vorbis", 7) == 0;
+bool StartsVorbis(const FirstPage& first) {
+  return first.Identification(7) != nullptr;
 }
 
 // The refusal of the channels or rate that the identification header on the file's first page
 // gives, so that such a file is refused before the rest of it is read. "" when the file begins
 // with no such header, or with one that libvorbis would refuse by itself ("cannot be decoded"):
 // no channel, no rate, unusable block sizes, no framing bit.
-std::string HeaderFault(ByteSource& source) {
-  uint8_t bytes[27 + 255 + 30];
-  const size_t size = source.Read(0, bytes, sizeof bytes);
-  if (size < 27 || (bytes[5] & 0x02) == 0) return "";  // not a stream's first page
-  const uint8_t* id = bytes + 27 + size_t(bytes[26]);
-  if (size < size_t(id - bytes) + 30 || std::memcmp(id, "\x01vorbis", 7) != 0 || Le32(id + 7) != 0)
-    return "";
+std::string HeaderFault(const FirstPage& first) {
+  if (first.size < 27 || (first.bytes[5] & 0x02) == 0) return "";  // not a stream's first page
+  const uint8_t* id = first.Identification(30);
+  if (!id || Le32(id + 7) != 0) return "";
   const long channels = id[11], rate = long(Le32(id + 12));
   const int small = id[28] & 15, large = id[28] >> 4;
   if (channels < 1 || rate < 1 || small < 6 || large < small || large > 13 || !(id[29] & 1))
@@ -249,7 +257,8 @@ struct OpenFile {
 }  // namespace
 
 bool DecodeVorbis(ByteSource& source, DecodedSound& out, std::string& why) {
-  why = HeaderFault(source);
+  const FirstPage first(source);
+  why = HeaderFault(first);
   if (!why.empty()) return false;
   std::vector<Patch> patches;
   bool cut = false;
@@ -268,7 +277,7 @@ bool DecodeVorbis(ByteSource& source, DecodedSound& out, std::string& why) {
     return false;
   }
   if (opened < 0) {
-    const bool other = opened == OV_ENOTVORBIS && !StartsVorbis(source);
+    const bool other = opened == OV_ENOTVORBIS && !StartsVorbis(first);
     why = other ? NOTASOUND : "cannot be decoded";
     return false;
   }
