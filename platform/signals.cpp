@@ -30,7 +30,6 @@ pthread_t main_thread;
 // The deadline: a POSIX timer that raises a signal of its own, or where none can be made, alarm.
 timer_t deadline;
 bool have_deadline = false;
-int deadline_signal = SIGALRM;
 
 // The process's processor time, to tell a process that works its way to the main thread's next
 // TakeSignal (the main thread computing, or waiting for workers that give up) from one whose main
@@ -85,7 +84,7 @@ void MakeDeadline() {
   event.sigev_notify = SIGEV_SIGNAL;
   event.sigev_signo = SIGRTMIN;
   have_deadline = timer_create(CLOCK_MONOTONIC, &event, &deadline) == 0;
-  deadline_signal = have_deadline ? SIGRTMIN : SIGALRM;
+  const int deadline_signal = have_deadline ? SIGRTMIN : SIGALRM;
   struct sigaction action {};
   action.sa_handler = OnDeadline;
   sigemptyset(&action.sa_mask);
