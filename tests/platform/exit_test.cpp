@@ -29,6 +29,7 @@
 #include "platform/sound/sounddecode.h"
 #include "platform/system.h"
 #include "tests/support/ogg_fixture.h"
+#include "tests/support/rungame.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/wav_fixture.h"
 
@@ -54,16 +55,9 @@ std::string decoded_file;  // the file DecodeOnAWorker decodes
 bool signal_first;         // whether the signal comes before the load rather than during it
 long long signal_after;    // when not 0: the load's own reading raises the signal past this byte
 
-// Runs gamemain through the application stub with the closing backend and a display open.
+// Runs gamemain through the application stub on the closing backend.
 void RunGame(int (*gamemain)()) {
-  InstallBackend(std::make_unique<ClosingBackend>());
-  char arg0[] = "tiltball";
-  char* argv[] = {arg0, nullptr};
-  std::exit(RunApplication(1, argv, gamemain));
-}
-
-void OpenDisplay() {
-  if (!Graphics(1024, 768, 32, 60)) std::_Exit(99);
+  RunGameOn<ClosingBackend>(gamemain);
 }
 
 long ResidentPages() {

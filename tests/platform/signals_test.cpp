@@ -21,6 +21,7 @@
 #include "platform/display.h"
 #include "platform/files/bank.h"
 #include "platform/headless/headless.h"
+#include "tests/support/rungame.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -38,14 +39,7 @@ class SayingBackend : public HeadlessBackend {
 };
 
 void RunGame(int (*gamemain)()) {
-  InstallBackend(std::make_unique<SayingBackend>());
-  char arg0[] = "tiltball";
-  char* argv[] = {arg0, nullptr};
-  std::exit(RunApplication(1, argv, gamemain));
-}
-
-void OpenDisplay() {
-  if (!Graphics(1024, 768, 32, 60)) std::_Exit(99);
+  RunGameOn<SayingBackend>(gamemain);
 }
 
 // Blocks for good in a read of a pipe nobody writes, as a main thread in a call it cannot leave.

@@ -27,6 +27,7 @@
 #include "platform/sound/sound.h"
 #include "platform/sound/soundbatch.h"
 #include "tests/support/png_fixture.h"
+#include "tests/support/rungame.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/wav_fixture.h"
 
@@ -55,14 +56,7 @@ class WatchedBackend : public HeadlessBackend {
 bool WatchedBackend::gone = false;
 
 void RunGame(int (*gamemain)()) {
-  InstallBackend(std::make_unique<WatchedBackend>());
-  char arg0[] = "tiltball";
-  char* argv[] = {arg0, nullptr};
-  std::exit(RunApplication(1, argv, gamemain));
-}
-
-void OpenDisplay() {
-  if (!Graphics(1024, 768, 32, 60)) std::_Exit(99);
+  RunGameOn<WatchedBackend>(gamemain);
 }
 
 // Work that never ends by itself: a read of a pipe nobody writes.
