@@ -13,11 +13,13 @@ void OpenStandardStreams();
 
 // The C entry's work: opens the standard streams that are closed (above), handles the signals
 // that end the game and ignores SIGPIPE and SIGXFSZ (signals.h), makes the folder holding the
-// executable the working directory, then calls gamemain once. Returns the process's exit status
-// (0 when gamemain returns).
-int RunApplication(int argc, char** argv, int (*gamemain)());
+// executable the working directory, then calls gamemain once. When it returns, the process ends
+// with status 0 (ExitProcess, signals.h); 255 when the folder cannot be entered. From here on,
+// memory that runs out where no load takes it as its failure ends the process with one line,
+// "tiltball: out of memory", and status 255.
+[[noreturn]] void RunApplication(int argc, char** argv, int (*gamemain)());
 
-// Ends the process with exit status 0; exit handlers (closing the display) run.
+// Ends the process with exit status 0 (ExitProcess: the display closed, the screen given back).
 [[noreturn]] void End();
 
 // Writes message to standard error exactly as given (no line end added), holding StderrLock. A

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 struct TImage;
@@ -146,6 +147,10 @@ class Backend {
   // no event, and otherwise does nothing. For a main thread that waits and makes no other call
   // of the backend meanwhile (worker.h). Main thread only.
   virtual void WatchDisplay() {}
+
+  // The display the backend opens its displays on, as a line naming it would give it ("X display
+  // :0"); empty where it has no name.
+  virtual std::string DisplayName() { return ""; }
 };
 
 // Makes backend the one every platform operation goes through. Until one is installed, a null
@@ -184,6 +189,17 @@ class QuietStderr {
 // return) for waitms at most, after which the rest is dropped, as it is when a write fails. False
 // when a signal pending on the main thread cut the wait short. The caller holds StderrLock.
 bool WriteStderr(const char* at, size_t size, int waitms);
+
+// Has handler run at the end of the process, last registered first: through ExitProcess
+// (signals.h), and through a plain exit (a test's, or a library's) as well. The handler must bear
+// running twice.
+void AtEveryExit(void (*handler)());
+
+// Writes the process's last line to standard error, for a handler that then ends it with _exit:
+// waits a little for StderrLock unless the calling thread holds it (it silenced standard error),
+// then writes without it if need be, to the real standard error while it is silenced, so that the
+// line is never lost. Any thread; StderrLock stays held.
+void WriteLastLine(const char* at, size_t size);
 
 // From now on an exit signal ends the process at once (_exit, 128 + the signal) rather than being
 // noted: for a process on its way out in a state where the main thread may take no signal (its

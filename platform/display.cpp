@@ -61,7 +61,7 @@ bool Graphics(int width, int height, int depth, int hz, int flags) {
   if (!opened) return false;
   // Registered once the backend is serving, so it runs before the backend goes.
   static bool closes_at_exit = false;
-  if (!closes_at_exit) std::atexit(CloseAtExit);
+  if (!closes_at_exit) AtEveryExit(CloseAtExit);
   closes_at_exit = true;
   display.open = true;
   display.width = width;
@@ -94,6 +94,10 @@ void Flip(int sync) {
   // The audio device answers on a thread of its own while the game goes on; asked for once the
   // first frame is up, so that its driver search does not hold that frame back.
   StartSoundOutput();
+}
+
+std::string DisplayName() {
+  return CurrentBackend().DisplayName();
 }
 
 int GraphicsWidth() {

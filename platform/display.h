@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/backend.h"  // the display flags, GRAPHICSBACKBUFFER and GRAPHICSDEPTHBUFFER
 
@@ -21,9 +22,9 @@ void SetGraphicsDriver(TGraphicsDriver* driver, int defaultflags = GRAPHICSBACKB
 // Opens a display with the current driver (closing any open one first): full screen when depth
 // is not 0, in the mode closest to width x height at hz. Takes the pending input events without
 // counting them and clears all key and mouse state. Gives false when no display can be opened.
-// From the first display on, the open display is closed when the process exits through exit
-// (End, RuntimeError, a signal that ends the game, main returning), giving the screen its mode
-// back.
+// From the first display on, the open display is closed when the process ends through
+// ExitProcess (End, RuntimeError, a signal that ends the game, main returning), giving the screen
+// its mode back.
 bool Graphics(int width, int height, int depth = 0, int hz = 60, int flags = 0);
 
 // Selects the plain OpenGL driver, then opens a display as Graphics does.
@@ -37,6 +38,10 @@ void EndGraphics();
 // Presents the back buffer: 1 at the vertical blank, -1 paced to the display's refresh rate.
 // Takes no input events. The first frame presented starts the sound output.
 void Flip(int sync = 1);
+
+// The display the backend opens its displays on, as a line naming it would give it ("X display
+// :0"); empty where it has no name.
+std::string DisplayName();
 
 // Size of the open display in pixels (0 with none open).
 int GraphicsWidth();

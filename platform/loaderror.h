@@ -1,6 +1,7 @@
 // loaderror.h -- why the last load gave null, for the caller's error message.
 #pragma once
 
+#include <new>
 #include <string>
 
 // Why the last LoadBank, LoadImage, LoadAnimImage, LoadSound, FileReader::Open or FileReader::Read
@@ -10,6 +11,22 @@
 // threads at once.
 const std::string& LoadError();
 void SetLoadError(const std::string& why);
+
+// The reason of a load that could not get the memory it needed.
+constexpr char OUTOFMEMORY[] = "out of memory";
+
+// Runs load, a load that gives null when it fails, taking memory that runs out in it as its
+// failure: null, with LoadError OUTOFMEMORY. The same on every thread, so no exception leaves a
+// load, wherever it runs.
+template <typename Load>
+auto OutOfMemoryFails(Load load) -> decltype(load()) {
+  try {
+    return load();
+  } catch (const std::bad_alloc&) {
+    SetLoadError(OUTOFMEMORY);
+    return nullptr;
+  }
+}
 
 // Ends the program on a file it could not load: "<path>: <why>" and a line end on standard error
 // (RuntimeError), exit status 255.

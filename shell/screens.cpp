@@ -23,15 +23,16 @@ constexpr int INTROFRAMES = 251;
 constexpr int DISPLAYWAIT = 50;  // ms between closing one display and opening the next
 constexpr int ENDMARGIN = 12;    // the level ends this far before its last column's right edge
 
-void openpicturedisplay() {
-  if (!Graphics(SCREENWIDTH, SCREENHEIGHT, SCREENDEPTH, SCREENHZ, 0))
-    RuntimeError("Couldn't open a 1024x768 full-screen display (no screen or no OpenGL)\n");
+// " on X display :0", where the platform names the display.
+std::string ondisplay() {
+  const std::string name = DisplayName();
+  return name.empty() ? "" : " on " + name;
 }
 
-std::shared_ptr<TImage> loadpicture(const std::string& path) {
-  std::shared_ptr<TImage> picture = LoadImage(path, AUTOIMAGEFLAGS);
-  if (!picture) LoadFailed(path, LoadError());
-  return picture;
+void openpicturedisplay() {
+  if (!Graphics(SCREENWIDTH, SCREENHEIGHT, SCREENDEPTH, SCREENHZ, 0))
+    RuntimeError("Couldn't open a 1024x768 full-screen display" + ondisplay() +
+                 " (no screen or no OpenGL)\n");
 }
 
 // The picture a background load gave; a fault shows only now.
@@ -77,7 +78,7 @@ void openplaydisplay() {
   Delay(DISPLAYWAIT);
   if (!GLGraphics(SCREENWIDTH, SCREENHEIGHT, SCREENDEPTH, SCREENHZ,
                   GRAPHICSBACKBUFFER | GRAPHICSDEPTHBUFFER))
-    RuntimeError("Couldn't open a 1024x768 full-screen OpenGL display\n");
+    RuntimeError("Couldn't open a 1024x768 full-screen OpenGL display" + ondisplay() + "\n");
 }
 
 void checklevelend() {
@@ -92,7 +93,9 @@ void showending() {
   Delay(DISPLAYWAIT);
   SetGraphicsDriver(PictureDriver(), GRAPHICSBACKBUFFER);
   openpicturedisplay();
-  std::shared_ptr<TImage> ending = loadpicture("Graphics/ending.png");
+  // Decoded on a thread of its own, while this one waits ready to take a signal.
+  PictureLoad load("Graphics/ending.png", AUTOIMAGEFLAGS);
+  std::shared_ptr<TImage> ending = takepicture(load);
   HideMouse();
   do {
     showpicture(ending);

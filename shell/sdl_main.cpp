@@ -7,5 +7,5 @@ int main(int argc, char** argv) {
   // Before anything opens a descriptor.
   OpenStandardStreams();
   InstallSdlBackend();
-  return RunApplication(argc, argv, tiltball::main);
+  RunApplication(argc, argv, tiltball::main);
 }

@@ -60,25 +60,28 @@ void TBank::Resize(int size) {
 }
 
 std::shared_ptr<TBank> LoadBank(const std::string& path, long long limit) {
-  std::unique_ptr<FileReader> file = FileReader::Open(path);
-  if (!file) return nullptr;
-  const long long size = file->Size();
-  if (size > limit || size > MAXBANKBYTES) {
-    SetLoadError("too large (" + std::to_string(size) + " bytes)");
-    return nullptr;
-  }
-  // The buffer grows a block at a time as the file is read, so that a read given up (an exit
-  // signal, a failed read) has never filled more than a block ahead of what was read.
-  auto bank = std::make_shared<TBank>();
-  std::vector<uint8_t>& bytes = bank->bytes_;
-  bytes.reserve(static_cast<size_t>(size));
-  while (static_cast<long long>(bytes.size()) < size) {
-    const size_t at = bytes.size();
-    const size_t step = static_cast<size_t>(std::min(STEPBYTES, size - static_cast<long long>(at)));
-    bytes.resize(at + step);
-    if (!file->Read(static_cast<long long>(at), bytes.data() + at, step)) return nullptr;
-  }
-  return bank;
+  return OutOfMemoryFails([&]() -> std::shared_ptr<TBank> {
+    std::unique_ptr<FileReader> file = FileReader::Open(path);
+    if (!file) return nullptr;
+    const long long size = file->Size();
+    if (size > limit || size > MAXBANKBYTES) {
+      SetLoadError("too large (" + std::to_string(size) + " bytes)");
+      return nullptr;
+    }
+    // The buffer grows a block at a time as the file is read, so that a read given up (an exit
+    // signal, a failed read) has never filled more than a block ahead of what was read.
+    auto bank = std::make_shared<TBank>();
+    std::vector<uint8_t>& bytes = bank->bytes_;
+    bytes.reserve(static_cast<size_t>(size));
+    while (static_cast<long long>(bytes.size()) < size) {
+      const size_t at = bytes.size();
+      const size_t step =
+          static_cast<size_t>(std::min(STEPBYTES, size - static_cast<long long>(at)));
+      bytes.resize(at + step);
+      if (!file->Read(static_cast<long long>(at), bytes.data() + at, step)) return nullptr;
+    }
+    return bank;
+  });
 }
 
 void ResizeBank(const std::shared_ptr<TBank>& bank, int size) {

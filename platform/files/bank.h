@@ -45,7 +45,8 @@ constexpr long long MAXBANKBYTES = INT_MAX;
 // refused before anything is read), cannot be read, or holds more than limit bytes: "too large
 // (N bytes)", known from its size before anything is read. The buffer grows a block at a time as
 // the file is read, and a pending exit signal is taken between blocks (signals.h): a load given
-// up has filled no more than a block past what it read.
+// up has filled no more than a block past what it read. Memory that runs out fails it too
+// (OUTOFMEMORY).
 std::shared_ptr<TBank> LoadBank(const std::string& path, long long limit = MAXBANKBYTES);
 
 // ResizeBank(bank, size): bank->Resize(size).

@@ -56,14 +56,19 @@ class MemorySource : public ByteSource {
   const uint8_t* bytes_;
 };
 
+constexpr size_t READAHEADBYTES = size_t(64) << 10;
+
 // An open file, as long as it was when opened, read through a buffer of READAHEADBYTES: decoders
 // that read headers a few bytes at a time cost one read of the file per buffer, and reads of a
 // buffer or more go straight from the file. Each read of the file takes a pending exit signal
 // first (FileReader::Read); a file cut short by someone else while it is read fails with "cannot
-// be read". The file outlives the source.
+// be read". The file outlives the source. The buffer is taken whole at the start, so that no read,
+// which a decoder's C callback makes, allocates.
 class FileSource : public ByteSource {
  public:
-  explicit FileSource(FileReader& file) : ByteSource(file.Size()), file_(file) {}
+  explicit FileSource(FileReader& file) : ByteSource(file.Size()), file_(file) {
+    buffer_.reserve(READAHEADBYTES);
+  }
 
  protected:
   bool Fetch(long long offset, uint8_t* to, size_t n, std::string& why) override;
@@ -73,8 +78,6 @@ class FileSource : public ByteSource {
   std::vector<uint8_t> buffer_;  // the bytes from buffered_ on
   long long buffered_ = 0;
 };
-
-constexpr size_t READAHEADBYTES = size_t(64) << 10;
 
 // A position in a source, for the decoders' stream callbacks: in the whole source, or in its
 // first size bytes.

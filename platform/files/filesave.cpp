@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/signals.h"
+
 namespace {
 
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
@@ -121,6 +123,9 @@ int SaveFile(const std::string& path, const uint8_t* data, size_t size) {
     const bool folder_locked = errno == EACCES || errno == EPERM;
     return exists && folder_locked ? SaveInPlace(target, data, size) : 0;
   }
+  // A process ended at once meanwhile (an exit signal's deadline during a slow fsync) leaves no
+  // temporary file behind; the file itself is the old one, whole.
+  RemoveIfEndedAtOnce(temp.c_str());
   if (exists) KeepOwnerAndMode(fd, old);
   bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
@@ -129,9 +134,11 @@ int SaveFile(const std::string& path, const uint8_t* data, size_t size) {
     // itself could be opened for writing (above), so it is rewritten where it stands.
     const bool refused = ok && (errno == EPERM || errno == EACCES);
     unlink(temp.c_str());
+    RemoveIfEndedAtOnce(nullptr);
     if (refused && exists) return SaveInPlace(target, data, size);
     return -1;
   }
+  RemoveIfEndedAtOnce(nullptr);
   SyncFolder(folder);
   return 1;
 }

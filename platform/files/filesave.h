@@ -18,5 +18,6 @@
 // missing folder, a folder or other non-regular file at path, a read-only file, no permission).
 // Gives -1 when a write fails after that (a full volume: the platform's "Error writing to
 // stream"); the earlier file is left as it was (except in place, above) and the temporary file
-// is removed.
+// is removed, as it is when the process ends at once while it is written (signals.h). Main
+// thread.
 int SaveFile(const std::string& path, const uint8_t* data, size_t size);

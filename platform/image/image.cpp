@@ -102,10 +102,8 @@ int ResolveFlags(int flags) {
   return flags == AUTOIMAGEFLAGS ? MASKEDIMAGE | FILTEREDIMAGE : flags;
 }
 
-}  // namespace
-
-std::shared_ptr<TImage> DecodeAnimImage(const uint8_t* bytes, size_t size, int cellwidth,
-                                        int cellheight, int first, int count, int flags) {
+std::shared_ptr<TImage> DecodeCells(const uint8_t* bytes, size_t size, int cellwidth,
+                                    int cellheight, int first, int count, int flags) {
   TPixmap sheet;
   bool alpha = false;
   if (!Decode(bytes, size, sheet, alpha)) return nullptr;
@@ -142,6 +140,27 @@ std::shared_ptr<TImage> DecodeAnimImage(const uint8_t* bytes, size_t size, int c
   return image;
 }
 
+std::shared_ptr<TImage> DecodeWhole(const uint8_t* bytes, size_t size, int flags) {
+  auto sheet = std::make_shared<TPixmap>();
+  bool alpha = false;
+  if (!Decode(bytes, size, *sheet, alpha)) return nullptr;
+  auto image = std::make_shared<TImage>();
+  image->width = sheet->width;
+  image->height = sheet->height;
+  image->flags = ResolveFlags(flags);
+  if (!alpha && (image->flags & MASKEDIMAGE) != 0) MaskCell(*sheet);
+  image->pixmaps.push_back(std::move(sheet));
+  return image;
+}
+
+}  // namespace
+
+std::shared_ptr<TImage> DecodeAnimImage(const uint8_t* bytes, size_t size, int cellwidth,
+                                        int cellheight, int first, int count, int flags) {
+  return OutOfMemoryFails(
+      [&] { return DecodeCells(bytes, size, cellwidth, cellheight, first, count, flags); });
+}
+
 std::string PictureSizeFault(long long width, long long height) {
   const std::string size = std::to_string(width) + " x " + std::to_string(height) + " pixels";
   if (width > MAXPICTURESIDE || height > MAXPICTURESIDE)
@@ -162,16 +181,7 @@ bool DecodesWithSdl(const uint8_t* bytes, size_t size) {
 }
 
 std::shared_ptr<TImage> DecodeImage(const uint8_t* bytes, size_t size, int flags) {
-  auto sheet = std::make_shared<TPixmap>();
-  bool alpha = false;
-  if (!Decode(bytes, size, *sheet, alpha)) return nullptr;
-  auto image = std::make_shared<TImage>();
-  image->width = sheet->width;
-  image->height = sheet->height;
-  image->flags = ResolveFlags(flags);
-  if (!alpha && (image->flags & MASKEDIMAGE) != 0) MaskCell(*sheet);
-  image->pixmaps.push_back(std::move(sheet));
-  return image;
+  return OutOfMemoryFails([&] { return DecodeWhole(bytes, size, flags); });
 }
 
 std::shared_ptr<TImage> LoadImage(const std::string& path, int flags) {

@@ -16,7 +16,7 @@
 // the average of its non-black neighbours inside its cell.
 // A failed load gives null and leaves the reason in LoadError(): "file is missing",
 // "not a regular file", "too large (N bytes)", "not a picture this game can read",
-// "damaged PNG picture (...)", "holds only N cells of WxH, M needed" ...
+// "damaged PNG picture (...)", "holds only N cells of WxH, M needed", "out of memory" ...
 constexpr char NOTAPICTURE[] = "not a picture this game can read";
 
 // The picture at path as one cell; null when the file is missing or unreadable.

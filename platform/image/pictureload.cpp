@@ -50,10 +50,13 @@ std::shared_ptr<TImage> PictureLoad::Take(std::string& why) {
   // A load that gave up for an exit signal ends the game here, not with its "interrupted".
   TakeSignal();
   if (undecoded_) {
-    const std::string kept = LoadError();
-    image_ = DecodeImage(undecoded_->Data(), static_cast<size_t>(undecoded_->Size()), flags_);
-    if (!image_) why_ = LoadError();
-    SetLoadError(kept);
+    // SDL's decoders take no signal on the way: they run on a thread of their own too.
+    thread_ = Worker([this] {
+      image_ = DecodeImage(undecoded_->Data(), static_cast<size_t>(undecoded_->Size()), flags_);
+      if (!image_) why_ = LoadError();
+    });
+    thread_.Wait();
+    TakeSignal();
     undecoded_.reset();
   }
   why = why_;

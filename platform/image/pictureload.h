@@ -20,7 +20,7 @@ class PictureLoad {
   PictureLoad(std::string path, int cellwidth, int cellheight, int first, int count, int flags);
   // Starts loading the picture at path as one cell on a thread that calls no SDL function, so
   // that it may run while SDL starts on the main thread: a picture that only SDL decodes (BMP,
-  // TGA) is read there and decoded by Take.
+  // TGA) is read there, and decoded once Take is called, on a thread of its own again.
   struct NoSdl {};
   PictureLoad(std::string path, int flags, NoSdl);
   // Waits for the load (worker.h: taking an exit signal on the way).

@@ -43,6 +43,7 @@ class SdlBackend : public Backend {
   bool OpenAudio(AudioSource* source) override;
   void CloseAudio() override;
   void WatchDisplay() override;
+  std::string DisplayName() override;
 
   // Closes everything and gives the screen back; the exit handler's work.
   void Shutdown();
@@ -237,6 +238,10 @@ void SdlBackend::WatchDisplay() {
   SdlCheckX11Connection(window_);
 }
 
+std::string SdlBackend::DisplayName() {
+  return SdlDisplayName();
+}
+
 }  // namespace
 
 void InstallSdlBackend() {
@@ -248,6 +253,6 @@ void InstallSdlBackend() {
 
   // Registered after the backend's holder exists, so it runs before that holder goes.
   static bool registered = false;
-  if (!registered) std::atexit(ShutdownAtExit);
+  if (!registered) AtEveryExit(ShutdownAtExit);
   registered = true;
 }

@@ -49,6 +49,19 @@ bool SdlStartVideo() {
   return started;
 }
 
+std::string SdlDisplayName() {
+  const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  // Xlib and Wayland's client library name the display they connect to from these, as here.
+  if (driver && std::strcmp(driver, "wayland") == 0)
+    return std::string("Wayland display ") + (wayland && *wayland ? wayland : "wayland-0");
+  if (x11 && *x11 && (!driver || std::strcmp(driver, "x11") == 0))
+    return std::string("X display ") + x11;
+  if (!driver && wayland && *wayland) return std::string("Wayland display ") + wayland;
+  return "";
+}
+
 SDL_Window* SdlCreateDisplayWindow(const DisplayMode& mode, bool depth) {
   // A full-screen window is made with the screen's own position and size, so that it covers
   // the screen even where no window manager acts on the full-screen request.

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/backend.h"
 
 // Starts SDL's video subsystem. With a driver asked for by name (SDL_VIDEODRIVER), only that one;
@@ -12,6 +14,10 @@
 // off. Where no thread can be made, Mesa's software renderer is set to draw on the calling thread
 // (LP_NUM_THREADS=0, unless set already). False when none starts.
 bool SdlStartVideo();
+
+// The display the video driver runs on, or would connect to when started, named for a line: "X
+// display :0", "Wayland display wayland-0"; empty when neither is set.
+std::string SdlDisplayName();
 
 // A hidden OpenGL window for mode: 8 bits a colour, double buffered with GRAPHICSBACKBUFFER, a
 // depth buffer of 24 bits (else 16) when depth is set. Full screen when mode.depth is not 0: the

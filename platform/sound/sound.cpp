@@ -64,17 +64,19 @@ std::shared_ptr<TSound> MakeSound(DecodedSound&& decoded, int flags) {
 }  // namespace
 
 std::shared_ptr<TSound> ReadSound(const std::string& path, int flags) {
-  std::unique_ptr<FileReader> file = FileReader::Open(path);
-  if (!file) return nullptr;
-  // Read a stretch at a time as it decodes; a file too large is refused by its size first.
-  FileSource source(*file);
-  DecodedSound decoded;
-  std::string why;
-  if (!DecodeSound(source, decoded, why)) {
-    SetLoadError(why);
-    return nullptr;
-  }
-  return MakeSound(std::move(decoded), flags);
+  return OutOfMemoryFails([&]() -> std::shared_ptr<TSound> {
+    std::unique_ptr<FileReader> file = FileReader::Open(path);
+    if (!file) return nullptr;
+    // Read a stretch at a time as it decodes; a file too large is refused by its size first.
+    FileSource source(*file);
+    DecodedSound decoded;
+    std::string why;
+    if (!DecodeSound(source, decoded, why)) {
+      SetLoadError(why);
+      return nullptr;
+    }
+    return MakeSound(std::move(decoded), flags);
+  });
 }
 
 void StartSoundOutput() {
@@ -84,7 +86,7 @@ void StartSoundOutput() {
     // Before the backend's own exit handler closes the device, the opening must have ended;
     // the device belongs to the backend that opened it.
     joins_at_exit = true;
-    std::atexit(Answered);
+    AtEveryExit(Answered);
     OnBackendReplaced(StopSoundOutput);
   }
   output.store(Output::Opening, std::memory_order_release);

@@ -26,8 +26,9 @@ constexpr int SOUNDLOOP = 1;
 // any rate, brought to 44100 Hz; limits in codec.h), reading it a stretch at a time as it decodes,
 // never holding it whole (sounddecode.h); flags SOUNDLOOP loops it. The sound holds
 // its samples' share of the total of decoded sound until it goes. Null, with LoadError saying
-// why, when the file is missing, not a regular file, too large, cannot be decoded or would pass
-// the total. Starts the sound output unless it runs.
+// why, when the file is missing, not a regular file, too large, cannot be decoded, would pass
+// the total or needs more memory than there is ("out of memory"). Starts the sound output unless
+// it runs.
 std::shared_ptr<TSound> LoadSound(const std::string& path, int flags = 0);
 
 // A sound made from interleaved samples (channels 1 or 2) at rate Hz, brought to 44100 Hz.

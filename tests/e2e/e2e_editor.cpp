@@ -19,5 +19,5 @@ int startandedit() {
 int main(int argc, char** argv) {
   OpenStandardStreams();
   InstallSdlBackend();
-  return RunApplication(argc, argv, startandedit);
+  RunApplication(argc, argv, startandedit);
 }

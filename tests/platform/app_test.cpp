@@ -1,4 +1,5 @@
-// app_test.cpp -- the application stub and the two ways out.
+// app_test.cpp -- the application stub, the two ways out, and a line for a standard error that
+// takes nothing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,14 +16,19 @@
 
 namespace {
 
-std::string seen_cwd;
 int calls = 0;
 
+// Says where it runs, and how often it has.
 int RecordingMain() {
   char cwd[PATH_MAX];
-  seen_cwd = getcwd(cwd, sizeof cwd) ? cwd : "";
-  calls++;
+  std::fprintf(stderr, "call %d in %s\n", ++calls, getcwd(cwd, sizeof cwd) ? cwd : "");
   return 7;
+}
+
+[[noreturn]] void RunRecordingMain() {
+  char arg0[] = "whatever";
+  char* argv[] = {arg0, nullptr};
+  RunApplication(1, argv, RecordingMain);
 }
 
 // An exit handler that, like the one joining the audio thread, waits for a thread that silences
@@ -73,7 +79,6 @@ void RunWithStreamsClosed(const std::vector<int>& closed) {
   char arg0[] = "tiltball";
   char* argv[] = {arg0, nullptr};
   RunApplication(1, argv, ChecksTheStandardStreams);
-  std::_Exit(40);
 }
 
 }  // namespace
@@ -86,17 +91,14 @@ TEST(ApplicationDeathTest, ClosedStandardStreamsAreOpenedOntoDevNullBeforeTheGam
   }
 }
 
-TEST(Application, RunsTheGameOnceInTheExecutablesFolder) {
-  char before[PATH_MAX];
-  ASSERT_TRUE(getcwd(before, sizeof before));
-  ASSERT_EQ(chdir("/"), 0);
-  char arg0[] = "whatever";
-  char* argv[] = {arg0, nullptr};
-  EXPECT_EQ(RunApplication(1, argv, RecordingMain), 0);
-  EXPECT_EQ(calls, 1);
-  std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
-  EXPECT_EQ(seen_cwd, exe);
-  ASSERT_EQ(chdir(before), 0);
+TEST(ApplicationDeathTest, RunsTheGameOnceInTheExecutablesFolderAndEndsWithStatusZero) {
+  const std::string exe = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
+  EXPECT_EXIT(
+      {
+        if (chdir("/") != 0) std::_Exit(98);
+        RunRecordingMain();
+      },
+      testing::ExitedWithCode(0), "^call 1 in " + exe + "\n$");
 }
 
 TEST(ApplicationDeathTest, EndExitsWithStatusZero) {
@@ -112,8 +114,38 @@ TEST(ApplicationDeathTest, RuntimeErrorWritesTheMessageAsGivenAndExits255) {
 TEST(ApplicationDeathTest, RuntimeErrorLetsGoOfStandardErrorBeforeTheExitHandlersRun) {
   EXPECT_EXIT(
       {
-        std::atexit(TakesStderrOnAnotherThread);
+        std::at_quick_exit(TakesStderrOnAnotherThread);
         RuntimeError("Graphics/intro.png: file is missing\n");
       },
       testing::ExitedWithCode(255), "^Graphics/intro.png: file is missing\n$");
+}
+
+namespace {
+
+// For a death test's child: standard error becomes a pipe filled up, which nobody reads but
+// which stays open.
+void FillStandardError() {
+  int ends[2];
+  if (pipe(ends) != 0) std::_Exit(98);
+  fcntl(ends[1], F_SETFL, O_NONBLOCK);
+  const std::string block(4096, 'x');
+  while (write(ends[1], block.data(), block.size()) > 0) {
+  }
+  while (write(ends[1], "x", 1) > 0) {
+  }
+  fcntl(ends[1], F_SETFL, 0);
+  if (dup2(ends[1], STDERR_FILENO) != STDERR_FILENO) std::_Exit(97);
+}
+
+}  // namespace
+
+TEST(ApplicationDeathTest, ALineForAStandardErrorThatTakesNothingIsDroppedOnceItsWaitHasPassed) {
+  EXPECT_EXIT(
+      {
+        alarm(10);  // a write that never gives up ends here, killed by the alarm
+        FillStandardError();
+        const char line[] = "Couldn't write the map!\n";
+        std::_Exit(WriteStderr(line, sizeof line - 1, 50) ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }

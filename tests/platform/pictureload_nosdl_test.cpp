@@ -1,13 +1,16 @@
 // pictureload_nosdl_test.cpp -- a picture loading beside SDL's start: its thread calls no SDL
-// function, yet every kind of picture, and every fault, comes out as LoadImage gives it. The
-// SDL functions the picture decoders call, and the PNG and JPEG decoders' own first calls, are
-// wrapped at link time to note the thread that calls them.
+// function, SDL's decoders run only once the picture is taken and not on the thread that takes
+// it, yet every kind of picture, and every fault, comes out as LoadImage gives it. The SDL
+// functions the picture decoders call, and the PNG and JPEG decoders' own first calls, are
+// wrapped at link time to note the thread that calls them and whether Take had begun.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <turbojpeg.h>
 
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,13 +28,15 @@ namespace {
 struct Call {
   std::string what;
   std::thread::id thread;
+  bool taking;
 };
 std::mutex calls_lock;
 std::vector<Call> calls;
+std::atomic<bool> taking{false};
 
 void Note(const char* what) {
   std::lock_guard<std::mutex> hold(calls_lock);
-  calls.push_back({what, std::this_thread::get_id()});
+  calls.push_back({what, std::this_thread::get_id(), taking.load()});
 }
 
 std::vector<Call> TakeCalls() {
@@ -135,7 +140,11 @@ TEST(PictureLoadWithoutSdl, CallsNoSdlFunctionOnItsThreadAndGivesWhatLoadImageGi
     const std::thread::id taker = std::this_thread::get_id();
     TakeCalls();
 
+    taking = false;
     PictureLoad load("picture", AUTOIMAGEFLAGS, PictureLoad::NoSdl{});
+    // Time for the loading thread to do all it would before the picture is taken.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    taking = true;
     std::string why = "?";
     std::shared_ptr<TImage> image = load.Take(why);
     const std::vector<Call> during = TakeCalls();
@@ -143,10 +152,9 @@ TEST(PictureLoadWithoutSdl, CallsNoSdlFunctionOnItsThreadAndGivesWhatLoadImageGi
 
     for (const Call& call : during) {
       SCOPED_TRACE(call.what);
+      EXPECT_NE(call.thread, taker);
       if (call.what == "SDL") {
-        EXPECT_EQ(call.thread, taker);
-      } else {
-        EXPECT_NE(call.thread, taker);
+        EXPECT_TRUE(call.taking);
       }
     }
     bool decoded = false;

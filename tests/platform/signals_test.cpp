@@ -69,7 +69,7 @@ TEST(SignalDeadline, TheFirstSignalEndsAMainThreadThatCannotTakeIt) {
        []() -> int {
          OpenDisplay();
          alarm(10);
-         std::atexit([] {
+         std::at_quick_exit([] {
            raise(SIGHUP);
            BlockInARead();
          });
@@ -91,7 +91,7 @@ void ComputeFor(int ms) {
   while (std::chrono::steady_clock::now() < until) spin = spin + 1;
 }
 
-TEST(SignalDeadline, IsPutOffForAMainThreadThatComputesButHoldsOnceExitHasBegun) {
+TEST(SignalDeadline, IsPutOffOnceForAMainThreadThatComputesButHoldsOnceExitHasBegun) {
   struct Case {
     const char* what;
     int (*game)();
@@ -101,15 +101,25 @@ TEST(SignalDeadline, IsPutOffForAMainThreadThatComputesButHoldsOnceExitHasBegun)
        []() -> int {
          OpenDisplay();
          raise(SIGTERM);
-         ComputeFor(DEADLINEMS * 3 / 2);
+         ComputeFor((DEADLINEMS + LATESTMS) / 2);
          TakeSignal();
          return 0;
        },
        "^display closed\n$"},
+      {"computing for seconds: ended at the latest, before its next step",
+       []() -> int {
+         OpenDisplay();
+         alarm(10);
+         raise(SIGTERM);
+         ComputeFor(3000);
+         TakeSignal();
+         return 0;
+       },
+       "^$"},
       {"an exit handler computing for seconds: ended at the deadline",
        []() -> int {
          // Runs after the display's own exit handler, registered later.
-         std::atexit([] {
+         std::at_quick_exit([] {
            ComputeFor(3000);
            if (write(say_fd, "computed\n", 9) != 9) std::_Exit(97);
          });

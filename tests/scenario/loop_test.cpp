@@ -369,7 +369,7 @@ TEST_F(LevelEnd, ThePassedEndShowsTheEndingUntilSpaceAndExitsWithStatus0) {
   backend->KeyPress(INTROS + 1, KEYSPACE);
   EXPECT_EXIT(
       {
-        std::atexit(ReportAtExit);
+        std::at_quick_exit(ReportAtExit);
         tiltball::main();
         std::exit(7);  // main must not return
       },

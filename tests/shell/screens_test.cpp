@@ -146,7 +146,7 @@ TEST_F(Screens, TheFirstIntrosFaultShowsOnceTheDisplayIsOpenAndThePointerHidden)
     EXPECT_EXIT(
         {
           reporting = &backend;
-          std::atexit(ReportDisplaysAtExit);
+          std::at_quick_exit(ReportDisplaysAtExit);
           showintros();
         },
         testing::ExitedWithCode(255),
@@ -210,7 +210,7 @@ TEST_F(Screens, TheEndingNeedsSpaceDownAfterAFrameAndPressedSinceItOpened) {
   EXPECT_EXIT(
       {
         reporting = &backend;
-        std::atexit(ReportAtExit);
+        std::at_quick_exit(ReportAtExit);
         showending();
       },
       testing::ExitedWithCode(0),

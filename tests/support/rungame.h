@@ -15,7 +15,7 @@ template <class TestBackend>
   InstallBackend(std::make_unique<TestBackend>());
   char arg0[] = "tiltball";
   char* argv[] = {arg0, nullptr};
-  std::exit(RunApplication(1, argv, gamemain));
+  RunApplication(1, argv, gamemain);
 }
 
 // The game's first display; a child that cannot open it ends with status 99.
