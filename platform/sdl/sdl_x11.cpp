@@ -10,10 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "platform/backend.h"
 
@@ -23,19 +21,6 @@
 #undef max
 
 namespace {
-
-// Standard error, waited for a little: the sound output's opening thread may be trying drivers
-// with it silenced. Never let go: the process ends with it held.
-void HoldStderr() {
-  for (int tries = 0; tries < 50; tries++) {
-    if (StderrLock().try_lock()) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
-// The last line of the process on standard error: one that cannot be written within this long is
-// dropped.
-constexpr int LASTLINEMS = 500;
 
 // The first of several threads to end the process does; the others wait for it.
 void EnterOnce() {
@@ -55,11 +40,10 @@ const char* NameOf(Display* display) {
 int OnConnectionLost(Display* display) {
   EndAtOnceOnSignal();
   EnterOnce();
-  HoldStderr();
   char line[512];
   const int length = std::snprintf(line, sizeof line, "Lost the connection to the X display %s\n",
                                    NameOf(display));
-  WriteStderr(line, length > 0 ? std::min(size_t(length), sizeof line - 1) : 0, LASTLINEMS);
+  WriteLastLine(line, length > 0 ? std::min(size_t(length), sizeof line - 1) : 0);
   _exit(255);
 }
 
@@ -71,29 +55,34 @@ int OnProtocolError(Display* display, XErrorEvent* event) {
   EnterOnce();
   char error[256] = "";
   XGetErrorText(display, event->error_code, error, sizeof error);
-  char key[128];
-  char request[256] = "";
   const char* extension = "";
-  if (event->request_code < 128) {
-    std::snprintf(key, sizeof key, "%d", event->request_code);
-    XGetErrorDatabaseText(display, "XRequest", key, "", request, sizeof request);
-  } else {
+  if (event->request_code >= 128) {
     const _XExtension* ext = display->ext_procs;
     while (ext && ext->codes.major_opcode != event->request_code) ext = ext->next;
-    if (ext && ext->name) {
-      extension = ext->name;
-      std::snprintf(key, sizeof key, "%s.%d", ext->name, event->minor_code);
-      XGetErrorDatabaseText(display, "XRequest", key, "", request, sizeof request);
-    }
+    if (ext && ext->name) extension = ext->name;
   }
-  const std::string line = X11ErrorLine(NameOf(display), error, request, extension,
+  const std::string request = X11RequestName(extension, event->request_code, event->minor_code);
+  const std::string line = X11ErrorLine(NameOf(display), error, request.c_str(), extension,
                                         event->request_code, event->minor_code);
-  HoldStderr();
-  WriteStderr(line.data(), line.size(), LASTLINEMS);
+  WriteLastLine(line.data(), line.size());
   _exit(255);
 }
 
 }  // namespace
+
+std::string X11RequestName(const char* extension, int major, int minor) {
+  char key[128];
+  if (major < 128)
+    std::snprintf(key, sizeof key, "%d", major);
+  else if (extension && *extension)
+    std::snprintf(key, sizeof key, "%s.%d", extension, minor);
+  else
+    return "";
+  // The database is a file of Xlib's: no connection is asked.
+  char request[256] = "";
+  XGetErrorDatabaseText(nullptr, "XRequest", key, "", request, sizeof request);
+  return request;
+}
 
 std::string X11ErrorLine(const char* display, const char* error, const char* request,
                          const char* extension, int major, int minor) {
@@ -128,10 +117,12 @@ void SdlCheckX11Connection(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   Display* display = info.info.x11.display;
-  if (!display) return;
-  const int fd = ConnectionNumber(display);
+  if (display && X11ConnectionGone(ConnectionNumber(display))) OnConnectionLost(display);
+}
+
+bool X11ConnectionGone(int fd) {
   pollfd connection{fd, POLLIN | POLLRDHUP, 0};
-  if (poll(&connection, 1, 0) <= 0) return;
+  if (poll(&connection, 1, 0) <= 0) return false;
   // A unix socket whose server has gone hangs up even with events still unread; a TCP one shows
   // the server's end shut; a read that finds the end of the stream is the same.
   bool gone = (connection.revents & (POLLHUP | POLLERR | POLLRDHUP)) != 0;
@@ -139,5 +130,5 @@ void SdlCheckX11Connection(SDL_Window* window) {
     char byte;
     gone = recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
   }
-  if (gone) OnConnectionLost(display);
+  return gone;
 }

@@ -26,6 +26,15 @@ void SdlWatchX11Connection();
 // only: takes no event and sends no request, so a waiting main thread may call it at any time.
 void SdlCheckX11Connection(SDL_Window* window);
 
+// SdlCheckX11Connection's look at the connection's socket fd: true when its peer has closed it,
+// shut its writing side or failed. Only looks: takes no byte from it and never waits.
+bool X11ConnectionGone(int fd);
+
+// The name Xlib's error database gives a request ("X_MapWindow", "X_GLXCreateContext"): a core
+// request by its major code, an extension's (major code 128 and above) by the extension's name and
+// its minor code. Empty where the database has none.
+std::string X11RequestName(const char* extension, int major, int minor);
+
 // The one line of an X protocol error, with its line end: "X error on display DISPLAY: ERROR in
 // REQUEST". REQUEST is the request's name where known; otherwise the extension's name (empty for
 // a core request) and the major and minor codes say which it was.

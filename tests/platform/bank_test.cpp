@@ -7,6 +7,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -105,6 +106,28 @@ TEST(Bank, LoadReadsAFileOfManyBlocksWhole) {
   ASSERT_TRUE(bank) << LoadError();
   ASSERT_EQ(bank->Size(), int(bytes.size()));
   EXPECT_EQ(std::memcmp(bank->Data(), bytes.data(), bytes.size()), 0);
+}
+
+// The file is read a block (1 MiB) at a time: sizes on both sides of a block's end, each byte
+// the one its offset gives, so that a byte missed or read from the wrong place shows.
+TEST(Bank, LoadGivesEveryByteOfAFileOfAnySizeAroundABlock) {
+  TempDir dir;
+  const size_t MIB = size_t(1) << 20;
+  const auto pattern = [](size_t offset) { return uint8_t(offset % 251); };
+  for (size_t size : {size_t(1), size_t(2), size_t(5), MIB - 1, MIB, MIB + 1, 2 * MIB, 2 * MIB + 1,
+                      2 * MIB + 2}) {
+    SCOPED_TRACE(testing::Message() << size << " bytes");
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; i++) bytes[i] = char(pattern(i));
+    WriteFile("some.bin", bytes);
+    auto bank = LoadBank("some.bin");
+    ASSERT_TRUE(bank) << LoadError();
+    EXPECT_EQ(bank->Size(), int(size));
+    const size_t held = std::min(size, size_t(bank->Size()));
+    size_t same = 0;
+    while (same < held && bank->Data()[same] == pattern(same)) same++;
+    EXPECT_EQ(same, held) << "bytes before the first that differs";
+  }
 }
 
 // A load off the main thread with an exit signal pending gives up before its first block is read,

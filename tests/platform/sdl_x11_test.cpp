@@ -1,10 +1,39 @@
 // sdl_x11_test.cpp -- the one line an X protocol error ends the game with: the display, the
-// error and the request, named where Xlib's tables name it and by its codes where they do not.
+// error and the request, named where Xlib's tables name it and by its codes where they do not;
+// and the look at the connection's socket that tells a display gone from one that is quiet.
 #include "platform/sdl/sdl_x11.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 namespace {
+
+TEST(X11RequestName, ACoreRequestByItsMajorCodeAnExtensionsByItsMinor) {
+  struct Case {
+    const char* extension;
+    int major, minor;
+    const char* name;
+  } cases[] = {
+      {"", 8, 0, "X_MapWindow"},
+      {"", 8, 3, "X_MapWindow"},
+      {"GLX", 150, 3, "X_GLXCreateContext"},
+      {"GLX", 128, 3, "X_GLXCreateContext"},  // whatever major code the server gave it
+      // Below 128 a core request, whatever the display's list says.
+      {"GLX", 3, 150, "X_GetWindowAttributes"},
+      {"", 150, 3, ""},  // an extension the display does not list
+      {"GLX", 150, 9999, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.extension) + " " + std::to_string(c.major) + "." +
+                 std::to_string(c.minor));
+    EXPECT_EQ(X11RequestName(c.extension, c.major, c.minor), c.name);
+  }
+}
 
 TEST(X11ErrorLine, NamesTheDisplayTheErrorAndTheRequest) {
   const char* const BADVALUE = "BadValue (integer parameter out of range for operation)";
@@ -32,6 +61,16 @@ TEST(X11ErrorLine, NamesTheDisplayTheErrorAndTheRequest) {
       {":1", BADVALUE, "", "", 12, 0,
        "X error on display :1: BadValue (integer parameter out of range for operation) in request "
        "12\n"},
+      // 128 is the first extension's major code, 127 the last core request's.
+      {":1", BADVALUE, "", "", 128, 5,
+       "X error on display :1: BadValue (integer parameter out of range for operation) in request "
+       "128.5\n"},
+      {":1", BADVALUE, "", "", 127, 5,
+       "X error on display :1: BadValue (integer parameter out of range for operation) in request "
+       "127\n"},
+      {":1", BADVALUE, "", "XKEYBOARD", 128, 3,
+       "X error on display :1: BadValue (integer parameter out of range for operation) in "
+       "XKEYBOARD request 3\n"},
       {"", "", "X_MapWindow", "", 8, 0,
        "X error on display (unnamed): unknown error in X_MapWindow\n"},
       {nullptr, nullptr, nullptr, nullptr, 8, 0,
@@ -40,6 +79,62 @@ TEST(X11ErrorLine, NamesTheDisplayTheErrorAndTheRequest) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     EXPECT_EQ(X11ErrorLine(c.display, c.error, c.request, c.extension, c.major, c.minor), c.line);
+  }
+}
+
+// The display's connection on a socket pair: game is the game's end, server the other.
+struct Connection {
+  Connection() {
+    int ends[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0) {
+      game = ends[0];
+      server = ends[1];
+    }
+  }
+  ~Connection() {
+    if (game >= 0) close(game);
+    if (server >= 0) close(server);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  int game = -1, server = -1;
+};
+
+TEST(X11ConnectionGone, TellsAServerThatLeftFromOneThatIsQuiet) {
+  enum Server { STAYS, CLOSES, SHUTS_WRITING };
+  struct Case {
+    const char* what;
+    const char* sent;  // what the server wrote first, left unread
+    Server server;
+    bool gone;
+  } cases[] = {
+      {"idle", "", STAYS, false},
+      {"with events unread", "events", STAYS, false},
+      {"closed", "", CLOSES, true},
+      // A look for the end of the stream finds the events: only the hang-up tells.
+      {"closed with events unread", "events", CLOSES, true},
+      {"its writing side shut, as a TCP server's end", "", SHUTS_WRITING, true},
+      {"its writing side shut with events unread", "events", SHUTS_WRITING, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Connection connection;
+    ASSERT_GE(connection.game, 0) << std::strerror(errno);
+    const size_t sent = std::strlen(c.sent);
+    ASSERT_EQ(write(connection.server, c.sent, sent), ssize_t(sent));
+    if (c.server == CLOSES) {
+      close(connection.server);
+      connection.server = -1;
+    } else if (c.server == SHUTS_WRITING) {
+      ASSERT_EQ(shutdown(connection.server, SHUT_WR), 0);
+    }
+    EXPECT_EQ(X11ConnectionGone(connection.game), c.gone);
+    // Twice the same: the look took nothing, and every event is still there to be read.
+    EXPECT_EQ(X11ConnectionGone(connection.game), c.gone);
+    char events[16] = {};
+    const ssize_t got = recv(connection.game, events, sizeof events, MSG_DONTWAIT);
+    EXPECT_EQ(std::string(events, got > 0 ? size_t(got) : 0), c.sent);
   }
 }
 
