@@ -1,7 +1,8 @@
 // e2e_probe.cpp -- what the end-to-end scripts need measured or made: pixels and mean colours
 // of screenshots (xwd files) and pictures (PNG), whether a screenshot shows a picture drawn at
-// the screen's top-left corner or a line of debug text, flat map files, the close request a
-// window manager sends, and a display server that never answers.
+// the screen's top-left corner or a line of debug text, flat map files, long silent sounds and
+// large pictures, the close request a window manager sends, and a display server that never
+// answers.
 //
 //   e2e_probe pixel FILE X Y            prints "R G B"
 //   e2e_probe mean FILE X Y W H         prints the region's mean "R G B"
@@ -10,8 +11,10 @@
 //   e2e_probe text FILE X Y R G B TEXT  exit 0 when every pixel of TEXT's glyphs, drawn with the
 //                                       debug text's font from (X, Y), is within 24 of (R, G, B)
 //   e2e_probe flatmap FILE W H TILE     writes a map file of W x H cells of floor tile TILE
-//   e2e_probe wavheader FILE CH RATE N  writes the header of a 16-bit WAV whose data chunk
-//                                       claims N bytes (the data is left to the caller)
+//   e2e_probe silentwav FILE CH RATE S  writes a 16-bit WAV of S seconds of silence, its data
+//                                       a sparse file's hole
+//   e2e_probe picture KIND FILE W H     writes a W x H picture of colour bands, KIND png, bmp or
+//                                       tga
 //   e2e_probe spawn PIDFILE ENDFILE COMMAND ARGS...
 //                                       runs the command, its process id in PIDFILE; once it
 //                                       has ended, writes "exited N" or "killed by N" to ENDFILE
@@ -45,6 +48,9 @@
 #include "platform/image/image.h"
 #include "platform/image/png.h"
 #include "platform/text/glyphs.h"
+#include "tests/support/picture_fixture.h"
+#include "tests/support/png_fixture.h"
+#include "tests/support/wav_fixture.h"
 
 namespace {
 
@@ -297,25 +303,35 @@ int main(int argc, char** argv) {
     out.write(bytes.data(), std::streamsize(bytes.size()));
     return out ? 0 : 2;
   }
-  if (command == "wavheader" && argc == 6) {
-    const int channels = Int(argv[3]), rate = Int(argv[4]);
-    const uint32_t bytes = uint32_t(std::strtoul(argv[5], nullptr, 10));
-    std::string h = "RIFF....WAVEfmt ....................data....";
-    Put32(h, 4, int32_t(36 + bytes));
-    Put32(h, 16, 16);
-    h[20] = 1;  // PCM
-    h[21] = 0;
-    h[22] = char(channels);
-    h[23] = 0;
-    Put32(h, 24, rate);
-    Put32(h, 28, rate * channels * 2);
-    h[32] = char(channels * 2);
-    h[33] = 0;
-    h[34] = 16;
-    h[35] = 0;
-    Put32(h, 40, int32_t(bytes));
-    std::ofstream out(argv[2], std::ios::binary);
-    out.write(h.data(), std::streamsize(h.size()));
+  if (command == "silentwav" && argc == 6) {
+    return WriteSilentWAV(argv[2], Int(argv[3]), Int(argv[4]), Int(argv[5])) ? 0 : 2;
+  }
+  if (command == "picture" && argc == 6) {
+    const std::string kind = argv[2];
+    const int w = Int(argv[4]), h = Int(argv[5]);
+    // Bands of colour, none of them black (which masking would make transparent).
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4, 255);
+    for (size_t p = 0; p < size_t(w) * size_t(h); p++) {
+      const size_t x = p % size_t(w), y = p / size_t(w);
+      rgba[p * 4] = uint8_t(40 + x % 200);
+      rgba[p * 4 + 1] = uint8_t(40 + y % 200);
+      rgba[p * 4 + 2] = uint8_t(40 + (x + y) % 200);
+    }
+    std::string bytes;
+    if (kind == "png") {
+      std::vector<uint8_t> rgb;
+      rgb.reserve(rgba.size() / 4 * 3);
+      for (size_t p = 0; p < rgba.size(); p += 4) rgb.insert(rgb.end(), &rgba[p], &rgba[p + 3]);
+      bytes = RGBPNG(w, h, rgb);
+    } else if (kind == "bmp") {
+      bytes = BMPFile(w, h, rgba, 24);
+    } else if (kind == "tga") {
+      bytes = TGAFile(w, h, rgba, 24, 0);
+    } else {
+      Fail("no picture of kind " + kind);
+    }
+    std::ofstream out(argv[3], std::ios::binary);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
     return out ? 0 : 2;
   }
   if (command == "spawn" && argc >= 5) {
@@ -352,8 +368,9 @@ int main(int argc, char** argv) {
       Fail("cannot listen");
     for (;;) accept(server, nullptr, nullptr);  // kept open, never read or answered
   }
-  std::fprintf(
-      stderr,
-      "usage: e2e_probe pixel|near|text|mean|shows|flatmap|wavheader|spawn|close|keeps|mute ...\n");
+  std::fputs(
+      "usage: e2e_probe pixel|near|text|mean|shows|flatmap|silentwav|picture|spawn|close|"
+      "keeps|mute ...\n",
+      stderr);
   return 2;
 }

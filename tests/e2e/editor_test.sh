@@ -7,7 +7,8 @@
 # level it started from. Before that, a save under a file-size limit smaller than the map
 # (prlimit on the running editor, the soft limit only) fails as a failed save does: one line on
 # standard error and in the status text, the file and the edits kept, no temporary file left;
-# the save once the limit is lifted is the one checked.
+# the save once the limit is lifted is the one checked. Then TERM while a save waits on a slow
+# disk leaves the map as it was and no temporary file.
 source "$E2E_LIB"
 need_game
 EDITOR=${E2E_EDITOR:?the test-only editor executable}
@@ -112,4 +113,29 @@ wait_exit 30
 
 "$CHECK" "$WORK/original.map" "$WORK/game/maps/1/map1.map" \
   auto 3 4 auto 4 4 auto 3 5 manual 8 6 $((PICK + 1)) || fail "the saved map is not what was painted"
+
+# TERM while a save waits in a slow disk's fsync: the game ends with 128 + the signal at its
+# deadline, with the temporary file removed and the map on disk the one saved before, whole.
+SLOW=${SLOW_FSYNC:?the slow fsync library}
+cp "$WORK/game/maps/1/map1.map" "$WORK/saved.map"
+LD_PRELOAD=$SLOW SLOW_FSYNC_MS=1500 start_game "$WORK/game" "$(basename "$EDITOR")"
+wait_screen 60 shows "$GAME_DIR/Graphics/intro2.png" || fail "slow disk: the second intro never showed"
+key key space
+wait_screen 60 editor_on_screen "Mode:     [CTRL]  Auto" || fail "slow disk: the editor never showed"
+click $((10 * 64 + 32)) $((4 * 64 + 32))
+key key 0
+end=$((SECONDS + 30))
+until [ -n "$(find "$WORK/game/maps/1" -name '.map1.map.*')" ]; do
+  [ "$SECONDS" -lt "$end" ] || fail "slow disk: 0 began no save"
+  running || fail "slow disk: the editor ended before saving"
+  sleep 0.02
+done
+sleep 0.2
+kill -TERM "$GAME_PID"
+wait_exit 10
+[ "$STATUS" -eq 143 ] || fail "slow disk: TERM during the save ended the editor with status $STATUS"
+leftover=$(find "$WORK/game/maps/1" -name '.map1.map.*')
+[ -z "$leftover" ] || fail "slow disk: TERM during the save left $leftover"
+cmp -s "$WORK/saved.map" "$WORK/game/maps/1/map1.map" ||
+  fail "slow disk: TERM during the save changed the map file"
 echo "PASS"

@@ -165,3 +165,68 @@ wait_exit() {
   STATUS=$?
   GAME_PID=
 }
+
+# spawn_game DIR [CLOSED] [EXE]: the game of a folder (or another executable of it) run by the
+# probe, which writes its process id and, once it has ended, how; CLOSED lists the standard
+# streams (0 1 2) that the game starts without. Standard error goes to $ERR (default $WORK/err);
+# with FSIZE set the game starts under that file-size limit (ulimit -f, in KiB), and with WRAP set
+# that command line runs it.
+spawn_game() {
+  local dir=$1 closed=${2:-} exe=${3:-tiltball}
+  rm -f "$WORK/pid" "$WORK/end"
+  (
+    cd "$WORK" || exit 1
+    exec >"$WORK/out" 2>"${ERR:-$WORK/err}"
+    for fd in $closed; do eval "exec $fd>&-"; done
+    [ -z "${FSIZE:-}" ] || ulimit -f "$FSIZE"
+    exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
+      "$PROBE" spawn "$WORK/pid" "$WORK/end" ${WRAP:-} "$dir/$exe"
+  ) &
+  SPAWNER=$!
+  started
+}
+
+# started: waits for the probe to write the spawned game's process id.
+started() {
+  for _ in $(seq 100); do [ -s "$WORK/pid" ] && break; sleep 0.05; done
+  GAME_PID=$(cat "$WORK/pid" 2>/dev/null)
+  [ -n "$GAME_PID" ] || fail "the game did not start"
+}
+
+# ended STATUS WHAT: waits for the spawned game's end and checks it ended with STATUS.
+ended() {
+  local want=$1 what=$2
+  local end=$((SECONDS + 30))
+  while [ ! -s "$WORK/end" ] && [ "$SECONDS" -lt "$end" ]; do sleep 0.05; done
+  [ -s "$WORK/end" ] || fail "$what: the game did not end within 30 s"
+  wait "$SPAWNER"
+  ! kill -0 "$GAME_PID" 2>/dev/null || fail "$what: the game's process is left"
+  GAME_PID=
+  [ "$(cat "$WORK/end" 2>/dev/null)" = "exited $want" ] ||
+    fail "$what: the game ended with '$(cat "$WORK/end" 2>/dev/null)', not 'exited $want'"
+}
+
+# Milliseconds of the monotonic clock.
+now_ms() {
+  local up
+  read -r up _ </proc/uptime
+  echo $((${up%.*} * 1000 + 10#${up#*.} * 10))
+}
+
+# signal_ends NAME STATUS LIMIT WHAT: sends the signal to the spawned game, which must end with
+# STATUS within LIMIT ms; the time it took in TOOK.
+signal_ends() {
+  local name=$1 want=$2 limit=$3 what=$4 start end=$((SECONDS + 10))
+  start=$(now_ms)
+  kill -s "$name" "$GAME_PID"
+  while [ ! -s "$WORK/end" ] && [ "$SECONDS" -lt "$end" ]; do sleep 0.01; done
+  TOOK=$(($(now_ms) - start))
+  [ -s "$WORK/end" ] || fail "$what: the game did not end within 10 s of $name"
+  ended "$want" "$what"
+  [ "$TOOK" -le "$limit" ] || fail "$what: the game took $TOOK ms to end, more than $limit"
+}
+
+# Resident memory of the game in kB.
+resident() {
+  awk '/^VmRSS:/ { print $2 }' "/proc/$GAME_PID/status" 2>/dev/null || echo 0
+}

@@ -123,11 +123,9 @@ int DecodeOnAWorker() {
 class Exit : public testing::Test {
  protected:
   void SetUp() override {
-    // 25 minutes of stereo silence, most of it a sparse file's hole.
+    // 25 minutes of stereo silence: a load of a good while.
     long_sound = dir.file("long.wav");
-    const uint32_t bytes = 25u * 60 * 44100 * 4;
-    WriteFile(long_sound, WAVHeader(2, 44100, bytes));
-    ASSERT_EQ(truncate(long_sound.c_str(), 44 + bytes), 0);
+    ASSERT_TRUE(WriteSilentWAV(long_sound, 2, 44100, 25 * 60));
   }
   TempDir dir{false};
 };

@@ -104,11 +104,9 @@ class WorkerTest : public testing::Test {
     WriteFile(picture, RGBPNG(128, 64, std::vector<uint8_t>(128 * 64 * 3, 90)));
     sound = dir.file("beep.wav");
     WriteFile(sound, WAVFile(std::vector<int16_t>(4410, 1000), 1, 44100));
-    // 25 minutes of stereo silence, most of it a sparse file's hole: a load of a good while.
+    // 25 minutes of stereo silence: a load of a good while.
     long_sound = dir.file("long.wav");
-    const uint32_t bytes = 25u * 60 * 44100 * 4;
-    WriteFile(long_sound, WAVHeader(2, 44100, bytes));
-    ASSERT_EQ(truncate(long_sound.c_str(), 44 + bytes), 0);
+    ASSERT_TRUE(WriteSilentWAV(long_sound, 2, 44100, 25 * 60));
   }
   TempDir dir{false};
 };

@@ -1,6 +1,10 @@
 // wav_fixture.cpp -- test WAV files.
 #include "tests/support/wav_fixture.h"
 
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "tests/support/littleendian.h"
@@ -28,6 +32,17 @@ std::string Header(int channels, int rate, uint32_t databytes, int bits, int for
 
 std::string WAVHeader(int channels, int rate, uint32_t databytes, int bits) {
   return Header(channels, rate, databytes, bits, 1);
+}
+
+bool WriteSilentWAV(const std::string& path, int channels, int rate, int seconds) {
+  const uint64_t bytes = uint64_t(seconds) * uint64_t(rate) * uint64_t(channels) * 2;
+  if (bytes > UINT32_MAX - 36) return false;
+  const std::string header = WAVHeader(channels, rate, uint32_t(bytes));
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  bool ok = std::fwrite(header.data(), 1, header.size(), file) == header.size();
+  ok = std::fclose(file) == 0 && ok;
+  return ok && truncate(path.c_str(), off_t(header.size() + bytes)) == 0;
 }
 
 std::string WAVFile(const std::vector<int16_t>& samples, int channels, int rate,

@@ -19,6 +19,10 @@ std::string FloatWAVFile(const std::vector<double>& samples, int channels, int r
 // the caller to add (or to leave to a sparse file's hole).
 std::string WAVHeader(int channels, int rate, uint32_t databytes, int bits = 16);
 
+// Writes at path a 16-bit PCM WAV file of seconds of silence at rate Hz, its data left to a
+// sparse file's hole: a load of a good while that takes no room on disk. False when it cannot.
+bool WriteSilentWAV(const std::string& path, int channels, int rate, int seconds);
+
 // The bytes of an RF64 file (the 64-bit form of WAV: its sizes in a ds64 chunk, its RIFF and data
 // sizes all ones) holding the interleaved samples as 16-bit PCM at rate Hz.
 std::string RF64File(const std::vector<int16_t>& samples, int channels, int rate);
