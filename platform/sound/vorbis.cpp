@@ -4,58 +4,75 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
-#include <utility>
+#include <memory>
+#include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/files/byteorder.h"
 #include "platform/files/bytesource.h"
+#include "platform/loaderror.h"
 #include "platform/signals.h"
 
 namespace {
 
-constexpr size_t SCANBYTES = size_t(1) << 20;      // bytes walked between two looks for a signal
+constexpr size_t STEPBYTES = size_t(64) << 10;     // bytes walked between two looks for a signal
 constexpr size_t STRETCHFRAMES = size_t(1) << 16;  // frames decoded at most between two looks
 
-// A few bytes that libvorbisfile is given in place of the file's own.
-struct Patch {
-  long long at;
-  std::vector<uint8_t> bytes;
-};
+// What libogg may hold of packets in progress, the file's streams together, and every link's
+// header packets together, which libvorbisfile keeps to the end: it gathers each packet whole
+// before it decodes it. A packet of sound is a few KiB, a comment header with cover art in it a
+// MiB or so; nine loads side by side stay within a few tens of MiB.
+constexpr long long MAXPACKETBYTES = 2LL << 20;
+const char LONGPACKET[] = "has a packet of more than 2 MiB";
+const char LONGPACKETS[] = "has packets of more than 2 MiB at once";
+const char LONGHEADERS[] = "has Vorbis headers of more than 2 MiB";
+// Streams at once, far above any real file's mix (Theora, Vorbis, Skeleton): each costs libogg
+// ~28 KiB of state while a packet of it is in progress, and libvorbisfile looks through the
+// streams that begin together once for each of them.
+constexpr size_t MAXSTREAMS = 64;
+// libvorbisfile keeps every link of a chain to the end, its headers and its codebooks unpacked
+// (~100 KiB for a link of the game's kind, far more for a hostile one), and looks for the links
+// by bisection.
+constexpr int MAXLINKS = 16;
+// The codebooks of every link, in entries and values, as libvorbis unpacks them and builds its
+// decoding tables: a link of the game's kind has under 20 000, while a few bytes of setup header
+// can ask for GiBs, and seconds of work in one call that no signal stops (at this bound ~10 MiB
+// and 0.2 s). libvorbis also sorts a book's codewords on the stack, 12 bytes an entry.
+constexpr long long MAXBOOKVALUES = 1LL << 20;
+constexpr long long MAXBOOKENTRIES = 1LL << 16;
+// What libvorbis keeps of each comment beyond its bytes: a block of its own (32 bytes at least,
+// even for an empty one), its pointer and its length.
+constexpr long long COMMENTBYTES = 48;
+// Checksums of would-be pages that turn out false, beyond the file's own bytes: a damaged file
+// has a few, while bytes made of page starts cost libogg up to 64 KiB of checksum each.
+constexpr long long FALSEPAGEBYTES = 16LL << 20;
 
-// The file's bytes as a stream libvorbisfile reads, seeks and tells, with the patches laid over.
-struct Reading {
-  SourceStream stream;
-  std::vector<Patch> patches;
-};
-
-size_t ReadStream(void* to, size_t size, size_t count, void* source) {
-  Reading& r = *static_cast<Reading*>(source);
-  if (size == 0) return 0;
-  // Opening and decoding read a stretch at a time; a pending exit signal ends the stream between
-  // two, so that libvorbisfile gives up at once (the source remembers why).
-  if (SignalStops()) r.stream.Source().Fail("interrupted");
-  const long long left = r.stream.Size() - r.stream.Tell();
-  const size_t items = std::min(count, size_t(std::max(left, 0LL)) / size);
-  const long long from = r.stream.Tell();
-  const size_t got = r.stream.Read(to, items * size);
-  const long long to_end = from + static_cast<long long>(got);
-  for (const Patch& p : r.patches) {
-    const long long lo = std::max(p.at, from);
-    const long long hi = std::min(p.at + static_cast<long long>(p.bytes.size()), to_end);
-    if (lo < hi)
-      std::memcpy(static_cast<uint8_t*>(to) + (lo - from), &p.bytes[size_t(lo - p.at)],
-                  size_t(hi - lo));
+// Only memory can run out in a read, and no exception may cross libvorbisfile: the source fails.
+size_t ReadStream(void* to, size_t size, size_t count, void* stream) noexcept {
+  SourceStream& s = *static_cast<SourceStream*>(stream);
+  try {
+    if (size == 0) return 0;
+    // Opening and decoding read a stretch at a time; a pending exit signal ends the stream
+    // between two, so that libvorbisfile gives up at once (the source remembers why).
+    if (SignalStops()) s.Source().Fail("interrupted");
+    const long long left = s.Size() - s.Tell();
+    const size_t items = std::min(count, size_t(std::max(left, 0LL)) / size);
+    return s.Read(to, items * size) / size;
+  } catch (...) {
+    s.Source().Fail(OUTOFMEMORY);
+    return 0;
   }
-  return got / size;
 }
 
-int SeekStream(void* source, ogg_int64_t offset, int whence) {
-  return static_cast<Reading*>(source)->stream.Seek(offset, whence) ? 0 : -1;
+int SeekStream(void* stream, ogg_int64_t offset, int whence) {
+  return static_cast<SourceStream*>(stream)->Seek(offset, whence) ? 0 : -1;
 }
 
-long TellStream(void* source) {
-  return long(static_cast<Reading*>(source)->stream.Tell());
+long TellStream(void* stream) {
+  return long(static_cast<SourceStream*>(stream)->Tell());
 }
 
 // The opening bytes of the file's first Ogg page, read once for the two looks below.
@@ -94,154 +111,343 @@ std::string HeaderFault(const FirstPage& first) {
   return FormatFault(channels, rate);
 }
 
-// The packet that goes on past the page at offset (its header and body in bytes) is ended on that
-// page: the last lacing value, 255, becomes 254, so libogg takes the packet as whole there and
-// never gathers the rest (the segments that go on at the start of the pages after are skipped,
-// since no packet is in progress). The page's last byte is thereby left outside it, a stray byte
-// that the page search steps over. With comments set, the packet is the comment header that
-// begins the page, given as an empty one: no vendor, no comment, the framing bit. The page's
-// checksum is made anew over the shortened page.
-void EndOnPage(std::vector<uint8_t> bytes, long long offset, bool comments,
-               std::vector<Patch>& patches) {
-  const long header = 27 + bytes[26];
-  ogg_page fixed{bytes.data(), header, bytes.data() + header, long(bytes.size()) - header - 1};
-  fixed.header[header - 1] = 254;
-  if (comments) {
-    std::memset(fixed.body + 7, 0, 8);
-    fixed.body[15] = 1;
-    patches.push_back(
-        Patch{offset + header + 7, std::vector<uint8_t>(fixed.body + 7, fixed.body + 16)});
+// A packet's bits as libogg's oggpack_read gives them, least significant first: -1 once a read
+// would pass the end, and from then on.
+class Bits {
+ public:
+  Bits(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
+
+  long long Read(size_t n) {
+    if (bit_ + n > size_ * 8) {
+      bit_ = size_ * 8 + 1;
+      return -1;
+    }
+    long long v = 0;
+    for (size_t i = 0; i < n; i++, bit_++)
+      v |= static_cast<long long>((bytes_[bit_ >> 3] >> (bit_ & 7)) & 1) << i;
+    return v;
   }
-  ogg_page_checksum_set(&fixed);
-  patches.push_back(
-      Patch{offset + 22, std::vector<uint8_t>(bytes.begin() + 22, bytes.begin() + header)});
-}
+  void Skip(long long n) { bit_ = std::min(bit_ + size_t(n), size_ * 8 + 1); }
+  // Whole bytes not yet begun, as libvorbis counts them before it takes memory for a table.
+  long long BytesLeft() const {
+    return static_cast<long long>(size_) - static_cast<long long>((bit_ + 7) / 8);
+  }
 
-std::vector<uint8_t> PageBytes(const ogg_page& page) {
-  std::vector<uint8_t> bytes(page.header, page.header + page.header_len);
-  bytes.insert(bytes.end(), page.body, page.body + page.body_len);
-  return bytes;
-}
-
-// A logical stream as the walk through the pages finds it.
-struct Stream {
-  long serial;
-  bool vorbis;
-  int pages;
-  bool ended;
-  long packets;                // packets ended so far, as libogg will see them
-  long next;                   // the page number that follows
-  bool going;                  // a packet goes on past the last page,
-  long long start;             // which began on the page at this offset,
-  std::vector<uint8_t> first;  // whose bytes these are
+ private:
+  const uint8_t* bytes_;
+  size_t size_;
+  size_t bit_ = 0;
 };
 
-// Follows a Vorbis stream's packets over one more of its pages, at offset, as libogg will gather
-// them; ends on its first page the comment header that goes on past it, and ends any later packet
-// that goes on over a page of its own on the page where it began.
-void Follow(Stream& s, const ogg_page& page, long long offset, std::vector<Patch>& patches) {
-  s.pages++;
-  const int segments = page.header[26];
-  const long number = long(ogg_page_pageno(&page));
-  if (number != s.next) s.going = false;  // over lost pages libogg drops the packet in progress
-  s.next = number + 1;
-  int i = 0;
-  if (ogg_page_continued(&page)) {
-    // The segments up to the first that ends a packet go on with the packet in progress, or are
-    // skipped when none is.
-    while (i < segments && page.header[27 + i] == 255) i++;
-    const bool over = i == segments;  // no packet ends here
-    if (s.going && over) {
-      if (s.packets >= 2) {
-        EndOnPage(std::move(s.first), s.start, false, patches);
-        s.going = false;
-      }
-      return;
-    }
-    if (s.going) s.packets++;
-    s.going = false;
-    if (over) return;
-    i++;
-  } else {
-    s.going = false;
-  }
-  int begins = i;  // the first segment of the page's last packet
-  for (; i < segments; i++) {
-    if (page.header[27 + i] < 255) {
-      s.packets++;
-      begins = i + 1;
-    }
-  }
-  if (begins == segments) return;  // every packet begun here ends here
-  if (s.pages == 2 && begins == 0 && page.body_len >= 16 &&
-      std::memcmp(page.body, "\x03vorbis", 7) == 0) {
-    EndOnPage(PageBytes(page), offset, true, patches);
-    s.packets++;  // as libogg will see it: ended here
-    return;
-  }
-  s.going = true;
-  s.start = offset;
-  s.first = PageBytes(page);
+size_t Ilog(long long v) {
+  size_t bits = 0;
+  for (; v > 0; v >>= 1) bits++;
+  return bits;
 }
 
-// Walks the file's Ogg pages as libogg finds them, a stretch at a time. The game reads no
-// comment, and libvorbis copies a comment header byte by byte in one step that no signal can
-// stop (seconds for hundreds of megabytes), so each Vorbis stream's comment header that does not
-// end on its first page is read by libvorbisfile as an empty one that ends there. Any later packet
-// that goes on over a page of its own (more than 64 KiB, far more than a setup header or a
-// packet of sound needs) is ended on the page where it begins, so libogg never gathers a long
-// packet in memory: a damaged packet, in place of a long one. cut is set when a stream that
-// begins in the file lacks its last page (the one marked as its end). end is set to where the
-// last page ends. False, why set to the source's reason, when a read fails or an exit signal
-// stops the walk ("interrupted").
-bool WalkPages(ByteSource& source, std::vector<Patch>& patches, bool& cut, long long& end,
-               std::string& why) {
-  std::vector<Stream> streams;
-  bool lost_end = false;  // a stream that lacked its last page was followed by another
-  ogg_sync_state sync;
-  ogg_sync_init(&sync);
+// n^dim, or more than limit when that passes it.
+long long PowerUpTo(long long n, long long dim, long long limit) {
+  long long power = 1;
+  for (long long i = 0; i < dim && power <= limit; i++) power *= n;
+  return power;
+}
+
+// The values on each axis of a lattice book: the greatest n with n^dim <= entries.
+long long LatticeValues(long long entries, long long dim) {
+  if (entries < 1 || dim < 1) return 0;
+  long long n = std::max(1LL, static_cast<long long>(std::pow(double(entries), 1.0 / double(dim))));
+  while (n > 1 && PowerUpTo(n, dim, entries) > entries) n--;
+  while (PowerUpTo(n + 1, dim, entries) <= entries) n++;
+  return n;
+}
+
+// Adds to values what the codebooks of a setup header (a packet that begins "\x05vorbis") take
+// once libvorbis has unpacked them: each book's entries, and for a book that maps its entries to
+// vectors, their values; a book of more than MAXBOOKENTRIES entries in use counts past
+// MAXBOOKVALUES. Reads the books as libvorbis does; false where it would refuse them.
+bool CountBooks(const uint8_t* packet, size_t size, long long& values) {
+  Bits bits(packet + 7, size - 7);
+  const long long books = bits.Read(8) + 1;
+  if (books <= 0) return false;
+  for (long long book = 0; book < books && values <= MAXBOOKVALUES; book++) {
+    if (bits.Read(24) != 0x564342) return false;
+    const long long dim = bits.Read(16), entries = bits.Read(24);
+    if (entries < 0 || Ilog(dim) + Ilog(entries) > 24) return false;
+    if (values + entries > MAXBOOKVALUES) {
+      values += entries;
+      return true;
+    }
+    long long used = 0;  // entries given a codeword
+    switch (bits.Read(1)) {
+      case 0: {
+        const long long sparse = bits.Read(1);
+        if ((entries * (sparse ? 1 : 5) + 7) / 8 > bits.BytesLeft()) return false;
+        for (long long i = 0; i < entries; i++) {
+          if (sparse && bits.Read(1) == 0) continue;
+          if (bits.Read(5) < 0) return false;
+          used++;
+        }
+        break;
+      }
+      case 1: {
+        long long length = bits.Read(5) + 1;
+        if (length == 0) return false;
+        for (long long i = 0; i < entries; length++) {
+          const long long n = bits.Read(Ilog(entries - i));
+          if (n < 0 || length > 32 || n > entries - i || (n > 0 && (n - 1) >> (length - 1) > 1))
+            return false;
+          i += n;
+        }
+        used = entries;
+        break;
+      }
+      default:
+        return false;
+    }
+    values += used > MAXBOOKENTRIES ? MAXBOOKVALUES + 1 : entries;
+    const long long map = bits.Read(4);
+    if (map == 1 || map == 2) {
+      bits.Skip(64);  // the least value and the step
+      const long long quant = bits.Read(4) + 1;
+      if (bits.Read(1) < 0) return false;
+      const long long lookup = map == 1 ? LatticeValues(entries, dim) : entries * dim;
+      if ((lookup * quant + 7) / 8 > bits.BytesLeft()) return false;
+      bits.Skip(lookup * quant);
+      values += lookup + used * dim;
+    } else if (map != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// libogg's state of one stream's packets, cleared on every way out.
+struct Packets {
+  ogg_stream_state state;
+  bool made = false;
+  ~Packets() {
+    if (made) ogg_stream_clear(&state);
+  }
+  // Bytes of the packet in progress (once the finished ones are taken) and of its lacing values.
+  long long Held() const {
+    const long long lacing = state.lacing_fill - state.lacing_returned;
+    return state.body_fill - state.body_returned +
+           lacing * static_cast<long long>(sizeof *state.lacing_vals + sizeof *state.granule_vals);
+  }
+  // More room than a fresh state takes: once it holds nothing, a fresh one holds as little.
+  bool Grown() const { return state.body_storage > 16 * 1024 || state.lacing_storage > 1024; }
+};
+
+// What the walk keeps of one serial number's pages: whether a stream under it is open (begun and
+// not ended), and libogg's state of its packets while one is in progress.
+struct Serial {
+  bool open = false;
+  std::unique_ptr<Packets> packets;
+};
+
+// The file's Ogg pages walked once, a stretch at a time, each given to libogg's state of its
+// stream as libvorbisfile will give them, so that what libogg holds is measured rather than
+// foreseen. libvorbisfile gathers a stream's pages by serial number, from wherever it starts
+// decoding, even past the stream's end; a state that has taken every page of a serial number
+// from the file's start holds at least as much as one that began later, so every page of every
+// serial number is given to one. A state that holds no packet in progress is given up once its
+// stream has ended or its room has grown: a fresh one gathers the same packets.
+class Walk {
+ public:
+  explicit Walk(ByteSource& source) : source_(source) {}
+
+  // False, why set, for a refusal, a failed read (the source's reason) or a pending exit signal
+  // ("interrupted").
+  bool Run(std::string& why);
+  // A stream begun in the file lacks its last page (the one marked as its end), or was begun
+  // again under its serial number before its end.
+  bool Cut() const { return cut_; }
+  // Where the file's last page ends.
+  long long End() const { return end_; }
+
+ private:
+  bool Page(ogg_page& page, std::string& why);
+  bool Take(Serial& serial, ogg_page& page, std::string& why);
+  bool Look(const ogg_packet& packet, std::string& why);
+  void Release(std::unique_ptr<Packets>& packets);
+
+  ByteSource& source_;
+  std::unordered_map<int, Serial> serials_;  // open, or holding a packet in progress
+  long long held_ = 0;                       // what every state holds
+  size_t begun_ = 0;                         // streams begun on the pages in a row before
+  int links_ = 0;                            // Vorbis streams begun
+  long long headers_ = 0;                    // bytes of Vorbis header packets
+  long long books_ = 0;                      // CountBooks over every setup header
+  bool cut_ = false;
+  long long end_ = 0;
+  // A state that holds nothing, kept for the next serial number that needs one, so that streams
+  // of a page or two take and give back no memory.
+  std::unique_ptr<Packets> spare_;
+};
+
+// The sync state, cleared on every way out.
+struct Sync {
+  Sync() { ogg_sync_init(&state); }
+  ~Sync() { ogg_sync_clear(&state); }
+  ogg_sync_state state;
+};
+
+// What libogg checks the checksum of on its next look for a page: the bytes of the page that
+// the buffer begins with, when it holds them all; 0 otherwise.
+long long Checked(const ogg_sync_state& sync) {
+  const long long bytes = sync.fill - sync.returned;
+  if (bytes < 27) return 0;
+  const unsigned char* at = sync.data + sync.returned;
+  if (std::memcmp(at, "OggS", 4) != 0 || bytes < 27 + at[26]) return 0;
+  long long page = 27 + at[26];
+  for (int i = 0; i < at[26]; i++) page += at[27 + i];
+  return page <= bytes ? page : 0;
+}
+
+bool Walk::Run(std::string& why) {
+  Sync sync;
   long long fed = 0, offset = 0;  // offset: where in the file the page looked for next begins
+  long long false_bytes = 0;      // checked as pages that were none
   for (;;) {
     ogg_page page;
-    const long n = ogg_sync_pageseek(&sync, &page);
+    const long long checked = Checked(sync.state);
+    const long n = ogg_sync_pageseek(&sync.state, &page);
     if (n < 0) {
       offset += -n;  // bytes that begin no page
-      continue;
-    }
-    if (n == 0) {
-      if (fed == source.Size()) break;
-      if (SignalStops()) source.Fail("interrupted");
-      const size_t step = size_t(std::min<long long>(SCANBYTES, source.Size() - fed));
-      if (source.Read(fed, ogg_sync_buffer(&sync, long(step)), step) != step) {
-        ogg_sync_clear(&sync);
-        why = source.Why();
+      false_bytes += checked;
+      if (false_bytes > fed + FALSEPAGEBYTES) {
+        why = "damaged Ogg Vorbis sound (broken pages)";
         return false;
       }
-      ogg_sync_wrote(&sync, long(step));
-      fed += static_cast<long long>(step);
       continue;
     }
-    const long serial = ogg_page_serialno(&page);
-    auto stream = std::find_if(streams.begin(), streams.end(),
-                               [serial](const Stream& s) { return s.serial == serial; });
-    if (ogg_page_bos(&page)) {
-      const bool vorbis = page.body_len >= 7 && std::memcmp(page.body, "\x01vorbis", 7) == 0;
-      // A stream of the chain begun again under the same serial number: the one before it ended
-      // here, with or without its last page.
-      if (stream == streams.end())
-        stream = streams.insert(streams.end(), Stream{});
-      else if (!stream->ended)
-        lost_end = true;
-      *stream = Stream{serial, vorbis, 0, false, 0, ogg_page_pageno(&page), false, 0, {}};
+    if (n > 0) {
+      if (!Page(page, why)) return false;
+      offset += n;
+      end_ = offset;
+      continue;
     }
-    if (stream != streams.end() && ogg_page_eos(&page)) stream->ended = true;
-    if (stream != streams.end() && stream->vorbis) Follow(*stream, page, offset, patches);
-    offset += n;
-    end = offset;
+    if (fed == source_.Size()) break;
+    if (SignalStops()) source_.Fail("interrupted");
+    const size_t step = size_t(std::min<long long>(STEPBYTES, source_.Size() - fed));
+    char* buffer = ogg_sync_buffer(&sync.state, long(step));
+    if (!buffer) {
+      why = OUTOFMEMORY;
+      return false;
+    }
+    if (source_.Read(fed, buffer, step) != step) {
+      why = source_.Why();
+      return false;
+    }
+    ogg_sync_wrote(&sync.state, long(step));
+    fed += static_cast<long long>(step);
   }
-  ogg_sync_clear(&sync);
-  cut = lost_end ||
-        std::any_of(streams.begin(), streams.end(), [](const Stream& s) { return !s.ended; });
+  for (const auto& serial : serials_) cut_ = cut_ || serial.second.open;
+  return true;
+}
+
+bool Walk::Page(ogg_page& page, std::string& why) {
+  const bool begins = ogg_page_bos(&page) != 0;
+  begun_ = begins ? begun_ + 1 : 0;
+  auto serial = serials_.find(ogg_page_serialno(&page));
+  if (begun_ > MAXSTREAMS || (serial == serials_.end() && serials_.size() == MAXSTREAMS)) {
+    why = "has more than " + std::to_string(MAXSTREAMS) + " streams at once";
+    return false;
+  }
+  if (serial == serials_.end()) serial = serials_.emplace(ogg_page_serialno(&page), Serial{}).first;
+  Serial& s = serial->second;
+  if (begins) {
+    if (s.open) cut_ = true;  // begun again: the stream before it ended here, without its end
+    s.open = true;
+    if (page.body_len >= 7 && std::memcmp(page.body, "\x01vorbis", 7) == 0) {
+      if (++links_ > MAXLINKS) {
+        why = "has more than " + std::to_string(MAXLINKS) + " Vorbis streams";
+        return false;
+      }
+      // libvorbisfile reads a link's headers from a state of its own begun on this page, which
+      // gathers the same packets as this one only when no packet is in progress here.
+      if (s.packets && s.packets->Held() > 0) {
+        why = "damaged Ogg Vorbis sound (file ends early)";
+        return false;
+      }
+    }
+  }
+  if (!Take(s, page, why)) return false;
+  if (ogg_page_eos(&page)) s.open = false;
+  const long long held = s.packets->Held();
+  if (held == 0 && !s.open) {
+    Release(s.packets);
+    serials_.erase(serial);
+  } else if (held == 0 && s.packets->Grown()) {
+    s.packets.reset();
+  }
+  if (held_ > MAXPACKETBYTES) {
+    why = held > MAXPACKETBYTES ? LONGPACKET : LONGPACKETS;
+    return false;
+  }
+  return true;
+}
+
+// Gives the page to its serial number's state and takes every packet it finishes.
+bool Walk::Take(Serial& serial, ogg_page& page, std::string& why) {
+  if (!serial.packets && spare_) {
+    serial.packets = std::move(spare_);
+    ogg_stream_reset_serialno(&serial.packets->state, ogg_page_serialno(&page));
+  } else if (!serial.packets) {
+    serial.packets = std::make_unique<Packets>();
+    if (ogg_stream_init(&serial.packets->state, ogg_page_serialno(&page)) != 0) {
+      why = OUTOFMEMORY;
+      return false;
+    }
+    serial.packets->made = true;
+  }
+  ogg_stream_state& state = serial.packets->state;
+  held_ -= serial.packets->Held();
+  // A page libogg refuses (a later version of the format) is refused to libvorbisfile as well;
+  // one that fails for memory leaves the state cleared.
+  if (ogg_stream_pagein(&state, &page) != 0 && ogg_stream_check(&state)) {
+    why = OUTOFMEMORY;
+    return false;
+  }
+  ogg_packet packet;
+  for (int got; (got = ogg_stream_packetout(&state, &packet)) != 0;)
+    if (got > 0 && !Look(packet, why)) return false;  // -1: a gap, and the packets go on after it
+  held_ += serial.packets->Held();
+  return true;
+}
+
+void Walk::Release(std::unique_ptr<Packets>& packets) {
+  if (!spare_ && !packets->Grown()) spare_ = std::move(packets);
+  packets.reset();
+}
+
+// Counts what libvorbisfile keeps of a Vorbis header packet, on whichever stream it is: every
+// link's headers are kept to the end, each comment of them in a block of its own.
+bool Walk::Look(const ogg_packet& packet, std::string& why) {
+  const uint8_t* bytes = packet.packet;
+  if (packet.bytes < 7 || !(bytes[0] == 1 || bytes[0] == 3 || bytes[0] == 5) ||
+      std::memcmp(bytes + 1, "vorbis", 6) != 0)
+    return true;
+  headers_ += packet.bytes;
+  if (bytes[0] == 3 && packet.bytes >= 15) {
+    // The comments claimed, where libvorbis takes them: four bytes of the packet each at least.
+    const long long vendor = Le32(bytes + 7), rest = packet.bytes - 15 - vendor;
+    const long long comments = rest >= 0 ? Le32(bytes + 11 + vendor) : 0;
+    if (comments <= rest / 4) headers_ += comments * COMMENTBYTES;
+  }
+  if (headers_ > MAXPACKETBYTES) {
+    why = LONGHEADERS;
+    return false;
+  }
+  if (bytes[0] != 5) return true;
+  if (!CountBooks(bytes, size_t(packet.bytes), books_)) {
+    why = "cannot be decoded";
+    return false;
+  }
+  if (books_ > MAXBOOKVALUES) {
+    why = "has codebooks too large to decode";
+    return false;
+  }
   return true;
 }
 
@@ -254,23 +460,31 @@ struct OpenFile {
   }
 };
 
+// The walk, with memory that runs out in it (the serial numbers' table) as its refusal.
+bool WalkPages(Walk& walk, std::string& why) {
+  try {
+    return walk.Run(why);
+  } catch (const std::bad_alloc&) {
+    why = OUTOFMEMORY;
+    return false;
+  }
+}
+
 }  // namespace
 
 bool DecodeVorbis(ByteSource& source, DecodedSound& out, std::string& why) {
   const FirstPage first(source);
   why = HeaderFault(first);
   if (!why.empty()) return false;
-  std::vector<Patch> patches;
-  bool cut = false;
-  long long end = 0;
-  if (!WalkPages(source, patches, cut, end, why)) return false;
+  Walk walk(source);
+  if (!WalkPages(walk, why)) return false;
   // libvorbisfile sees the file up to the end of its last page: it looks for that page from the
   // end back, and over bytes of no page after it, it reads every stretch again for each stretch
   // it steps back.
-  Reading reading{SourceStream(source, end), std::move(patches)};
+  SourceStream stream(source, walk.End());
   const ov_callbacks callbacks{ReadStream, SeekStream, nullptr, TellStream};
   OpenFile file;
-  const int opened = ov_open_callbacks(&reading, &file.vf, nullptr, 0, callbacks);
+  const int opened = ov_open_callbacks(&stream, &file.vf, nullptr, 0, callbacks);
   file.open = opened == 0;  // a failed open has cleared itself
   if (source.Failed()) {
     why = source.Why();
@@ -282,7 +496,7 @@ bool DecodeVorbis(ByteSource& source, DecodedSound& out, std::string& why) {
     return false;
   }
   // A stream cut short would decode as far as it goes, as if it were whole.
-  if (cut) {
+  if (walk.Cut()) {
     why = "damaged Ogg Vorbis sound (file ends early)";
     return false;
   }

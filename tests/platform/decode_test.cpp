@@ -5,8 +5,11 @@
 #include <ogg/ogg.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -221,7 +224,7 @@ TEST_F(DecodeTest, AnOggFileThatLacksItsLastPageIsDamaged) {
   }
 }
 
-TEST_F(DecodeTest, CommentsThatGoOnPastTheirFirstPageAreNotRead) {
+TEST_F(DecodeTest, CommentsThatGoOnPastTheirFirstPageAreReadAsTheyAre) {
   const std::string good = EncodeOgg(Tone(44100, 2, 44100, 441, 8000), 2, 44100);
   WriteFile("good.ogg", good);
   auto want = LoadSound("good.ogg");
@@ -234,20 +237,24 @@ TEST_F(DecodeTest, CommentsThatGoOnPastTheirFirstPageAreNotRead) {
   struct Case {
     const char* what;
     std::string comment;
-    bool loads;
+    const char* why;  // "" when it loads
   } cases[] = {
-      {"damaged comments on one page are read", claiming(100), false},
-      {"damaged comments over pages are not", claiming(300000), true},
-      {"comments over pages", CommentHeader("us", {"JUNK=" + std::string(300000, 'x')}), true},
+      {"damaged comments on one page", claiming(100), "cannot be decoded"},
+      {"damaged comments over pages", claiming(300000), "cannot be decoded"},
+      {"comments over pages", CommentHeader("us", {"JUNK=" + std::string(300000, 'x')}), ""},
+      {"cover art of 1.5 MiB",
+       CommentHeader("us", {"METADATA_BLOCK_PICTURE=" + std::string(3u << 19, 'x')}), ""},
+      {"comments of 3 MiB", CommentHeader("us", {"JUNK=" + std::string(3u << 20, 'x')}),
+       "has a packet of more than 2 MiB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteFile("comments.ogg", OggWithHeaders(good, c.comment));
     SetLoadError("");
     auto sound = LoadSound("comments.ogg");
-    if (!c.loads) {
+    EXPECT_EQ(LoadError(), c.why);
+    if (*c.why != '\0') {
       EXPECT_FALSE(sound);
-      EXPECT_EQ(LoadError(), "cannot be decoded");
       continue;
     }
     ASSERT_TRUE(sound) << LoadError();
@@ -279,6 +286,216 @@ TEST_F(DecodeTest, CommentsThatGoOnPastTheirFirstPageAreNotRead) {
       continue;
     }
     EXPECT_EQ(sound->samples, want->samples);
+  }
+}
+
+// The packets of the Ogg file's one stream, in order.
+std::vector<std::string> PacketsOf(const std::string& ogg) {
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  std::memcpy(ogg_sync_buffer(&sync, long(ogg.size())), ogg.data(), ogg.size());
+  ogg_sync_wrote(&sync, long(ogg.size()));
+  ogg_stream_state stream;
+  std::vector<std::string> packets;
+  ogg_page page;
+  ogg_packet packet;
+  for (bool started = false; ogg_sync_pageout(&sync, &page) == 1; started = true) {
+    if (!started) ogg_stream_init(&stream, ogg_page_serialno(&page));
+    ogg_stream_pagein(&stream, &page);
+    while (ogg_stream_packetout(&stream, &packet) == 1)
+      packets.emplace_back(reinterpret_cast<const char*>(packet.packet), size_t(packet.bytes));
+  }
+  ogg_stream_clear(&stream);
+  ogg_sync_clear(&sync);
+  return packets;
+}
+
+const unsigned char* Bytes(const std::string& s) {
+  return reinterpret_cast<const unsigned char*>(s.data());
+}
+
+// The number of the page that begins at header.
+uint32_t PageNumber(const unsigned char* header) {
+  return uint32_t(header[18]) | uint32_t(header[19]) << 8 | uint32_t(header[20]) << 16 |
+         uint32_t(header[21]) << 24;
+}
+
+// count full pages of the stream serial, numbered from number on, over which one packet of zeros
+// goes on: the first begins it, the rest are marked as continued.
+std::string FullPages(uint32_t serial, uint32_t number, int count) {
+  std::string pages;
+  for (int i = 0; i < count; i++)
+    pages += OggPage(serial, number + uint32_t(i), i > 0 ? 1 : 0, std::vector<uint8_t>(255, 255),
+                     std::string(255 * 255, '\0'));
+  return pages;
+}
+
+TEST_F(DecodeTest, PacketsAreMeasuredAsLiboggGathersThem) {
+  const std::string good = EncodeOgg(Tone(44100, 2, 44100, 441, 8000), 2, 44100);
+  WriteFile("good.ogg", good);
+  auto want = LoadSound("good.ogg");
+  ASSERT_TRUE(want) << LoadError();
+  const std::vector<std::string> packets = PacketsOf(good);
+  ASSERT_GT(packets.size(), 20u);
+  const std::vector<std::string> pages = OggPages(good);
+  const uint32_t serial = 0x7117, other = 0x5eed, third = 0x5eef;
+  // good with its tenth packet followed by zeros, which the decoder never reads.
+  const auto longer = [&](size_t zeros) {
+    return OggWithPacket(good, 10, packets[10] + std::string(zeros, '\0'));
+  };
+  // Other streams' pages laid among good's: their first pages beside its first, the rest after
+  // its headers.
+  const auto beside = [&](const std::string& first, const std::string& rest) {
+    std::string bytes = pages[0] + first;
+    for (size_t n = 1; n < pages.size(); n++) bytes += pages[n] + (n == 2 ? rest : "");
+    return bytes;
+  };
+  const auto begin = [](uint32_t s) { return OggPage(s, 0, 2, {0}, ""); };
+  const auto end = [](uint32_t s, uint32_t n) {
+    return OggPage(s, n, 5, {10}, std::string(10, 0));
+  };
+  // Each packet of sound followed by zeros: 2.5 MiB in all, no more than 64 KiB at once.
+  std::vector<std::pair<size_t, std::string>> padded;
+  for (size_t n = 3; n < packets.size(); n++)
+    padded.emplace_back(n, packets[n] + std::string((5u << 19) / (packets.size() - 3), '\0'));
+  // A packet of 3 MiB whose pages go on after a page lost 1.5 MiB in: libogg drops what it
+  // gathered there, and the rest of the packet with it.
+  long long gathered = 0;
+  const std::string gap =
+      ChangePages(longer(3u << 20), [&](unsigned char* header, unsigned char*, size_t, bool) {
+        if (std::count(header + 27, header + 27 + header[26], 255) == header[26])
+          gathered += 255 * header[26];
+        if (gathered > (3 << 19)) PutLe(header + 18, PageNumber(header) + 1, 4);
+      });
+  const std::string unmarked =
+      ChangePages(longer(3u << 20),
+                  [](unsigned char* header, unsigned char*, size_t, bool) { header[5] &= 2 | 4; });
+  const char* refused = "has a packet of more than 2 MiB";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string why;  // "" when it loads
+    bool same;        // with good's samples
+  } cases[] = {
+      {"a comment header of 3 MiB",
+       OggWithHeaders(good, CommentHeader("us", {std::string(3u << 20, 'x')})), refused, false},
+      {"a setup header of 3 MiB",
+       OggWithHeaders(good, packets[1], packets[2] + std::string(3u << 20, '\0')), refused, false},
+      {"a packet of sound of 3 MiB", longer(3u << 20), refused, false},
+      {"a packet of sound of 3 MiB whose pages are not marked as continued", unmarked, refused,
+       false},
+      {"a packet of 3 MiB on the stream's number after its last page",
+       good + FullPages(serial, PageNumber(Bytes(pages.back())) + 1, 48), refused, false},
+      {"a packet of 3 MiB in another stream beside it",
+       beside(begin(other), FullPages(other, 1, 48) + end(other, 49)), refused, false},
+      {"packets of 1.5 MiB in two streams at once",
+       beside(begin(other) + begin(third),
+              FullPages(other, 1, 24) + FullPages(third, 1, 24) + end(other, 25) + end(third, 25)),
+       "has packets of more than 2 MiB at once", false},
+      {"a packet of sound of 1.5 MiB", longer(3u << 19), "", true},
+      {"packets of sound of 2.5 MiB in all", OggWithPackets(good, padded), "", true},
+      {"a packet of sound of 3 MiB over a lost page", gap, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("packets.ogg", c.bytes);
+    SetLoadError("");
+    auto sound = LoadSound("packets.ogg");
+    EXPECT_EQ(LoadError(), c.why);
+    EXPECT_EQ(bool(sound), c.why.empty());
+    if (!sound) continue;
+    if (c.same) {
+      EXPECT_EQ(sound->samples, want->samples);
+    } else {
+      // The packet lost with the page, and the frames it overlaps with.
+      EXPECT_NEAR(double(sound->Frames()), double(want->Frames()), 4096);
+    }
+  }
+}
+
+TEST_F(DecodeTest, WhatLibvorbisfileKeepsOfEveryLinkIsBounded) {
+  const std::string link = EncodeOgg(Tone(4410, 1, 44100, 441, 8000), 1, 44100);
+  const std::string commented =
+      OggWithHeaders(link, CommentHeader("us", {std::string(3u << 19, 'x')}));
+  const auto chain = [](const std::string& one, int links) {
+    std::string bytes;
+    for (int n = 0; n < links; n++) bytes += WithSerial(one, 100 + uint32_t(n));
+    return bytes;
+  };
+  // Empty streams begun beside the sound's (count in all with it), and ended before its headers.
+  const auto together = [&](int count) {
+    const std::vector<std::string> pages = OggPages(link);
+    std::string bytes = pages[0];
+    for (int n = 1; n < count; n++) bytes += OggPage(uint32_t(n), 0, 2, {0}, "");
+    for (int n = 1; n < count; n++) bytes += OggPage(uint32_t(n), 1, 4, {0}, "");
+    for (size_t n = 1; n < pages.size(); n++) bytes += pages[n];
+    return bytes;
+  };
+  // count empty streams begun one after another after the sound, none of them ended.
+  const auto apart = [&](int count) {
+    std::string bytes = link;
+    for (int n = 1; n <= count; n++)
+      bytes += OggPage(uint32_t(n), 0, 2, {0}, "") + OggPage(uint32_t(n), 1, 0, {0}, "");
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string why;  // "" when it loads
+  } cases[] = {
+      {"a chain of 16 links", chain(link, 16), ""},
+      {"a chain of 17 links", chain(link, 17), "has more than 16 Vorbis streams"},
+      {"a link with 1.5 MiB of comments", commented, ""},
+      {"two links with 1.5 MiB of comments each", chain(commented, 2),
+       "has Vorbis headers of more than 2 MiB"},
+      // Each kept in a block of its own.
+      {"a link with 10 000 empty comments",
+       OggWithHeaders(link, CommentHeader("us", std::vector<std::string>(10000))), ""},
+      {"a link with 50 000 empty comments",
+       OggWithHeaders(link, CommentHeader("us", std::vector<std::string>(50000))),
+       "has Vorbis headers of more than 2 MiB"},
+      {"64 streams begun together", together(64), ""},
+      {"65 streams begun together", together(65), "has more than 64 streams at once"},
+      {"65 streams begun one after another, none ended", apart(65),
+       "has more than 64 streams at once"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("links.ogg", c.bytes);
+    SetLoadError("");
+    EXPECT_EQ(bool(LoadSound("links.ogg")), c.why.empty());
+    EXPECT_EQ(LoadError(), c.why);
+  }
+}
+
+TEST_F(DecodeTest, CodebooksThatWouldTakeLibvorbisTooMuchAreRefused) {
+  const char* large = "has codebooks too large to decode";
+  struct Case {
+    const char* what;
+    int books;
+    long entries;
+    int dim;
+    const char* why;  // "" when it loads
+  } cases[] = {
+      {"a book of 65536 entries", 1, 65536, 1, ""},
+      {"a book of 65537 entries", 1, 65537, 1, large},
+      // Whose codewords libvorbis would sort on 12 MiB of stack.
+      {"a book of 2^20 entries", 1, 1 << 20, 1, large},
+      {"16 books of 65536 entries", 16, 65536, 1, ""},
+      {"17 books of 65536 entries", 17, 65536, 1, large},
+      {"a book of 4096 vectors of 128 values", 1, 4096, 128, ""},
+      {"a book of 4096 vectors of 256 values", 1, 4096, 256, large},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("books.ogg", OggOfCodebooks(c.books, c.entries, c.dim));
+    SetLoadError("");
+    auto sound = LoadSound("books.ogg");
+    EXPECT_EQ(LoadError(), c.why);
+    EXPECT_EQ(bool(sound), *c.why == '\0');
+    if (sound) {
+      EXPECT_GT(sound->Frames(), 0u);
+    }
   }
 }
 

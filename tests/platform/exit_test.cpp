@@ -183,19 +183,19 @@ TEST_F(Exit, AnotherThreadsLoadGivesUpAndTheWaitingMainThreadEnds) {
 }
 
 TEST_F(Exit, ASignalStopsTheOpeningOfAVorbisStreamWhereverItIs) {
-  // Only an open that gives up says "interrupted": one that reads on to the setup header says the
-  // file cannot be decoded.
+  // Only a load that gives up says "interrupted": one that reads on loads, and says nothing.
   long_header = dir.file("header.ogg");
-  WriteFile(long_header, OggWithHeaders(EncodeOgg(Tone(4410, 1, 44100, 441, 8000), 1, 44100),
-                                        CommentHeader("us", {"JUNK=" + std::string(64 << 20, 'x')}),
-                                        std::string("\x05vorbis\0\0\0\0", 11)));
+  const long long comment = 3 << 19;  // 1.5 MiB, within what a packet may hold
+  WriteFile(long_header,
+            OggWithHeaders(EncodeOgg(Tone(4410, 1, 44100, 441, 8000), 1, 44100),
+                           CommentHeader("us", {"JUNK=" + std::string(size_t(comment), 'x')})));
   decoded_file = long_header;
   for (bool first : {true, false}) {
     SCOPED_TRACE(first ? "a signal before the load" : "a signal while the header is read");
     signal_first = first;
     // Past the first walk through the pages, half-way through the comment header's pages as
     // libvorbisfile reads them.
-    signal_after = first ? 0 : static_cast<long long>(ReadFile(long_header).size()) + (32LL << 20);
+    signal_after = first ? 0 : static_cast<long long>(ReadFile(long_header).size()) + comment / 2;
     EXPECT_EXIT(RunGame(DecodeOnAWorker), testing::ExitedWithCode(128 + SIGTERM),
                 "^interrupted\ndisplay closed\n$");
   }

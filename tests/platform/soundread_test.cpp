@@ -1,11 +1,17 @@
 // soundread_test.cpp -- sound files read a stretch at a time: never held whole, a failed read
-// refused with its reason, a header past the limits refused before the rest is read, and sounds
-// loading side by side holding little beyond their samples.
+// refused with its reason, a header past the limits refused before the rest is read, sounds
+// loading side by side holding little beyond their samples, the walk through an Ogg file's pages
+// ending in little time, and memory that runs out in it refusing the file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -54,8 +60,8 @@ void WriteWithJunk(const std::string& path, const std::string& wav, uint32_t jun
   WriteAt(path, long(head.size()) + junk, wav.substr(36));
 }
 
-// A second of a stereo tone, and the same sound in a file whose comment header holds 32 MiB of
-// one comment, made once (libogg takes seconds to lay out so long a packet).
+// A second of a stereo tone, and a file of it whose comment header holds 32 MiB of one comment,
+// made once (libogg takes seconds to lay out so long a packet).
 const std::string& PlainOgg() {
   static const std::string ogg = EncodeOgg(Tone(44100, 2, 44100, 441, 8000), 2, 44100);
   return ogg;
@@ -83,11 +89,17 @@ TEST_F(SoundRead, AFileIsReadAStretchAtATimeAndNeverHeldWhole) {
   WriteFile("plain.wav", wav);
   WriteFile("plain.ogg", PlainOgg());
   WriteWithJunk("junk.wav", wav, 64u << 20);
-  WriteFile("comment.ogg", HeavyOgg());
+  // 64 MiB of bytes of no page before the last page of sound, which the decoders step over.
+  const std::vector<std::string> pages = OggPages(PlainOgg());
+  ASSERT_GT(pages.size(), 3u);
+  std::string first;
+  for (size_t n = 0; n + 1 < pages.size(); n++) first += pages[n];
+  WriteAt("junk.ogg", 0, first);
+  WriteAt("junk.ogg", long(first.size()) + (64 << 20), PlainOgg().substr(first.size()));
   struct Case {
     const char* file;
     const char* same_as;  // the same sound, in a small file
-  } cases[] = {{"junk.wav", "plain.wav"}, {"comment.ogg", "plain.ogg"}};
+  } cases[] = {{"junk.wav", "plain.wav"}, {"junk.ogg", "plain.ogg"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     auto want = LoadSound(c.same_as);
@@ -257,9 +269,9 @@ TEST_F(SoundRead, BytesOfNoPageAfterAnOggStreamAreReadOnce) {
   EXPECT_LT(BytesRead() - read, tail + (1 << 20));
 }
 
-// PlainOgg with one of its packets of sound followed by 16 MiB of zeros, which the decoder never
+// PlainOgg with one of its packets of sound followed by so many zeros, which the decoder never
 // reads: the same sound.
-std::string WithLongPacket() {
+std::string WithLongPacket(size_t zeros) {
   ogg_sync_state sync;
   ogg_sync_init(&sync);
   const std::string& ogg = PlainOgg();
@@ -277,19 +289,35 @@ std::string WithLongPacket() {
   }
   ogg_stream_clear(&stream);
   ogg_sync_clear(&sync);
-  return OggWithPacket(ogg, 10, tenth + std::string(16u << 20, '\0'));
+  return OggWithPacket(ogg, 10, tenth + std::string(zeros, '\0'));
+}
+
+// ogg with none of its pages marked as going on with a packet: libogg joins them all the same.
+std::string Unmarked(const std::string& ogg) {
+  std::string bytes;
+  for (std::string page : OggPages(ogg)) {
+    page[5] = char(page[5] & ~1);
+    ChecksumPage(page);
+    bytes += page;
+  }
+  return bytes;
 }
 
 TEST_F(SoundRead, NineOggFilesOfLongPacketsLoadingSideBySideHoldLittle) {
   WriteFile("plain.ogg", PlainOgg());
   auto want = LoadSound("plain.ogg");
   ASSERT_TRUE(want) << LoadError();
+  const char* refused = "has a packet of more than 2 MiB";
   struct Case {
     const char* what;
     std::string bytes;
+    const char* why;  // "" when each loads as plain.ogg does
   } cases[] = {
-      {"a comment header of 32 MiB", HeavyOgg()},
-      {"a packet of sound 16 MiB long", WithLongPacket()},
+      {"a comment header of 32 MiB", HeavyOgg(), refused},
+      {"a packet of sound 16 MiB long", WithLongPacket(16u << 20), refused},
+      {"a packet of sound 16 MiB long, its pages not marked as going on with it",
+       Unmarked(WithLongPacket(16u << 20)), refused},
+      {"a packet of sound 1.5 MiB long", WithLongPacket(3u << 19), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -299,13 +327,98 @@ TEST_F(SoundRead, NineOggFilesOfLongPacketsLoadingSideBySideHoldLittle) {
     std::vector<SoundFile>& loaded = batch.Finish();
     for (size_t n = 0; n < loaded.size(); n++) {
       SCOPED_TRACE(n);
+      EXPECT_EQ(loaded[n].why, c.why);
+      if (*c.why != '\0') {
+        EXPECT_FALSE(loaded[n].sound);
+        continue;
+      }
       ASSERT_TRUE(loaded[n].sound) << loaded[n].why;
       EXPECT_EQ(loaded[n].sound->samples, want->samples);
     }
 #ifndef __SANITIZE_ADDRESS__  // which keeps memory of its own
     ASSERT_TRUE(peak.Known());
-    EXPECT_LT(peak.Bytes(), 2 * static_cast<long long>(c.bytes.size())) << "bytes more at the peak";
+    EXPECT_LT(peak.Bytes(), 40LL << 20) << "bytes more at the peak";
 #endif
+  }
+}
+
+TEST_F(SoundRead, ManyStreamsOrPageStartsAreRefusedInLittleTime) {
+  std::string together, apart, starts;
+  for (uint32_t n = 0; n < 80000; n++) together += OggPage(n, 0, 2, {0}, "");
+  for (uint32_t n = 0; n < 80000; n++)
+    apart += OggPage(n, 0, 2, {0}, "") + OggPage(n, 1, 4, {0}, "");
+  while (starts.size() < (4u << 20)) starts += "OggS";
+  struct Case {
+    const char* what;
+    const std::string& bytes;
+    const char* why;
+  } cases[] = {
+      {"80 000 streams begun together", together, "has more than 64 streams at once"},
+      {"80 000 streams, each ended before the next begins", apart, NOTASOUND},
+      {"4 MiB of page starts", starts, "damaged Ogg Vorbis sound (broken pages)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("many.ogg", c.bytes);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(LoadSound("many.ogg"));
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(LoadError(), c.why);
+    // Each takes seconds where the streams or the checksums are looked through again and again.
+    EXPECT_LT(seconds, 3.0);
+  }
+}
+
+// Pages are read into libogg's memory as the walk goes: where none is to be had, the file is
+// refused for it. A child process fills its heap under a limit on its address space, then leaves
+// room for so many bytes more, and decodes bytes already in memory.
+TEST_F(SoundRead, AWalkThatFindsNoMemoryRefusesTheFile) {
+#ifdef __SANITIZE_ADDRESS__  // whose allocator does not give null
+  GTEST_SKIP() << "under AddressSanitizer";
+#endif
+  struct Case {
+    const char* what;
+    std::string bytes;
+    long long room;
+  } cases[] = {
+      {"no room for the bytes read", PlainOgg(), 0},
+      {"no room for a packet of 1.5 MiB", WithLongPacket(3u << 19), 1 << 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      alarm(60);  // libvorbisfile spins for ever on memory that libogg did not get
+      // Reads the size of the address space without taking memory, which runs out here.
+      const auto limit = [](long long bytes) {
+        char text[64] = {};
+        const int fd = open("/proc/self/statm", O_RDONLY);
+        if (fd < 0 || read(fd, text, sizeof text - 1) <= 0) _exit(3);
+        close(fd);
+        const rlimit to{rlim_t(std::strtoll(text, nullptr, 10) * sysconf(_SC_PAGESIZE) + bytes),
+                        RLIM_INFINITY};
+        if (setrlimit(RLIMIT_AS, &to) != 0) _exit(3);
+      };
+      limit(0);
+      void* volatile block;  // each block taken, or the compiler may take none
+      do block = std::malloc(512);
+      while (block);
+      limit(c.room);
+      DecodedSound out;
+      std::string why;
+      const bool decoded =
+          DecodeSound(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), out, why);
+      _exit(!decoded && why == OUTOFMEMORY ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFSIGNALED(status)) {
+      ADD_FAILURE() << "ended by signal " << WTERMSIG(status);
+      continue;
+    }
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "not refused for memory";
   }
 }
 

@@ -92,6 +92,133 @@ std::string OggWithPacket(const std::string& ogg, size_t index, const std::strin
   return Relaid(ogg, {{index, packet}});
 }
 
+std::string OggWithPackets(const std::string& ogg,
+                           const std::vector<std::pair<size_t, std::string>>& packets) {
+  return Relaid(ogg, packets);
+}
+
+std::vector<std::string> OggPages(const std::string& ogg) {
+  std::vector<std::string> pages;
+  for (size_t at = 0; at + 27 <= ogg.size();) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&ogg[at]);
+    size_t size = 27 + size_t(p[26]);
+    for (int i = 0; i < p[26]; i++) size += p[27 + i];
+    pages.push_back(ogg.substr(at, size));
+    at += size;
+  }
+  return pages;
+}
+
+void ChecksumPage(std::string& page) {
+  auto* p = reinterpret_cast<unsigned char*>(&page[0]);
+  const long header = 27 + p[26];
+  ogg_page made{p, header, p + header, long(page.size()) - header};
+  ogg_page_checksum_set(&made);
+}
+
+std::string OggPage(uint32_t serial, uint32_t number, int flags, const std::vector<uint8_t>& lacing,
+                    const std::string& body, int64_t granule) {
+  std::string page = "OggS";
+  page += '\0';
+  page += char(flags);
+  for (int i = 0; i < 8; i++) page += char(uint64_t(granule) >> (8 * i));
+  Put32(page, serial);
+  Put32(page, number);
+  Put32(page, 0);  // the checksum, made below
+  page += char(lacing.size());
+  page.append(lacing.begin(), lacing.end());
+  page += body;
+  ChecksumPage(page);
+  return page;
+}
+
+namespace {
+
+// Bits packed as Vorbis packs them, least significant first.
+struct BitWriter {
+  std::string bytes;
+  int used = 8;  // bits of the last byte taken
+  // bits bits of value, those past its 64 taken as zeros.
+  void Put(uint64_t value, int bits) {
+    for (int i = 0; i < bits; i++, used++) {
+      if (used == 8) {
+        bytes += '\0';
+        used = 0;
+      }
+      if (i < 64 && (value >> i) & 1) bytes.back() = char(bytes.back() | (1 << used));
+    }
+  }
+};
+
+int Ilog(unsigned long v) {
+  int bits = 0;
+  for (; v; v >>= 1) bits++;
+  return bits;
+}
+
+}  // namespace
+
+std::string OggOfCodebooks(int books, long entries, int dim) {
+  std::string id = "\x01vorbis";
+  Put32(id, 0);              // version
+  id += '\x01';              // one channel
+  Put32(id, 44100);          // rate
+  id += std::string(12, 0);  // no bitrates
+  id += '\xb8';              // blocks of 256 and 2048 samples
+  id += '\x01';
+  BitWriter setup;
+  for (char c : std::string("\x05vorbis")) setup.Put(uint8_t(c), 8);
+  setup.Put(uint64_t(books - 1), 8);
+  // Every book a whole Huffman tree in two runs of lengths: 2^bits - entries entries a bit
+  // shorter than the rest.
+  const int bits = Ilog(static_cast<unsigned long>(entries - 1));
+  const long shorter = (1L << bits) - entries, longer = entries - shorter;
+  for (int b = 0; b < books; b++) {
+    setup.Put(0x564342, 24);
+    setup.Put(uint64_t(dim), 16);
+    setup.Put(uint64_t(entries), 24);
+    setup.Put(1, 1);  // lengths in order
+    setup.Put(uint64_t(bits - 2), 5);
+    setup.Put(uint64_t(shorter), Ilog(static_cast<unsigned long>(entries)));
+    setup.Put(uint64_t(longer), Ilog(static_cast<unsigned long>(longer)));
+    if (dim > 1) {
+      setup.Put(1, 4);  // a lattice: one value on each axis, of one bit
+      setup.Put(0, 32 + 32 + 4 + 1 + 1);
+    } else {
+      setup.Put(0, 4);
+    }
+  }
+  setup.Put(0, 6 + 16);                         // one time transform, unused
+  setup.Put(0, 6);                              // one floor:
+  setup.Put(1, 16);                             // of type 1,
+  setup.Put(0, 5 + 2);                          // no partitions,
+  setup.Put(8, 4);                              // a range of 8 bits
+  setup.Put(0, 6 + 16 + 24 + 24 + 24 + 6 + 8);  // one residue of nothing, classed by book 0
+  setup.Put(0, 3 + 1);
+  setup.Put(0, 6 + 16 + 1 + 1 + 2 + 8 + 8 + 8);  // one mapping of floor 0 and residue 0
+  setup.Put(0, 6 + 1 + 16 + 16 + 8);             // one mode, of short blocks
+  setup.Put(1, 1);
+
+  std::vector<std::string> packets = {id, CommentHeader("us", {}), setup.bytes};
+  packets.resize(7, std::string(4, 0));  // blocks of silence
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, 0xb00c);
+  std::string out;
+  for (size_t i = 0; i < packets.size(); i++) {
+    ogg_packet packet{};
+    packet.packet = reinterpret_cast<unsigned char*>(&packets[i][0]);
+    packet.bytes = long(packets[i].size());
+    packet.b_o_s = i == 0;
+    packet.e_o_s = i + 1 == packets.size();
+    packet.granulepos = i < 3 ? 0 : ogg_int64_t(i - 2) * 128;
+    packet.packetno = ogg_int64_t(i);
+    ogg_stream_packetin(&stream, &packet);
+    AppendPages(out, stream, true);
+  }
+  ogg_stream_clear(&stream);
+  return out;
+}
+
 std::string CommentHeader(const std::string& vendor, const std::vector<std::string>& comments) {
   std::string header = "\x03vorbis";
   Put32(header, uint32_t(vendor.size()));

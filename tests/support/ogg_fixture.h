@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The bytes of an Ogg Vorbis file holding the interleaved samples (channels 1 or 2) at rate Hz.
@@ -18,6 +19,28 @@ std::string OggWithHeaders(const std::string& ogg, const std::string& comment,
 // The Ogg Vorbis file ogg (one stream) with its packet at index (0 to 2 the headers, then the
 // audio) replaced by packet; every page laid out anew.
 std::string OggWithPacket(const std::string& ogg, size_t index, const std::string& packet);
+
+// The Ogg Vorbis file ogg (one stream) with the packets given replaced, each by its index as in
+// OggWithPacket; every page laid out anew.
+std::string OggWithPackets(const std::string& ogg,
+                           const std::vector<std::pair<size_t, std::string>>& packets);
+
+// The pages of the Ogg file ogg, laid end to end with nothing between them, each whole.
+std::vector<std::string> OggPages(const std::string& ogg);
+
+// An Ogg page of the stream serial, numbered number, with the flags given (1 continued, 2 the
+// stream's first page, 4 its last), holding body cut into the lacing values given (whose sum is
+// its size); its granule position -1 unless told, its checksum made.
+std::string OggPage(uint32_t serial, uint32_t number, int flags, const std::vector<uint8_t>& lacing,
+                    const std::string& body, int64_t granule = -1);
+
+// page, a whole Ogg page, with its checksum made anew.
+void ChecksumPage(std::string& page);
+
+// A mono Vorbis stream of a few blocks of silence at 44100 Hz whose setup header holds books
+// codebooks of entries entries (at least 3), each entry in use: of dimension dim, with a lattice
+// of one value on each axis when dim is more than 1 (so entries must be under 2^dim).
+std::string OggOfCodebooks(int books, long entries, int dim = 1);
 
 // A comment header: the vendor and the comments given, each with its length, then the framing
 // bit.
