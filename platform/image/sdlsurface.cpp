@@ -6,9 +6,11 @@
 #include <cstring>
 
 #include "platform/image/picture.h"
+#include "platform/signals.h"
 
-bool SurfaceToPixmap(SDL_Surface* surface, const std::string& what, TPixmap& out,
-                     std::string& why) {
+namespace {
+
+bool CopyOut(SDL_Surface* surface, const std::string& what, TPixmap& out, std::string& why) {
   out = TPixmap{};
   if (!surface) {
     why = "damaged " + what + " (" + SDL_GetError() + ")";
@@ -32,4 +34,15 @@ bool SurfaceToPixmap(SDL_Surface* surface, const std::string& what, TPixmap& out
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return true;
+}
+
+}  // namespace
+
+bool SurfaceToPixmap(SDL_Surface* surface, const std::string& what, TPixmap& out,
+                     std::string& why) {
+  const bool copied = CopyOut(surface, what, out, why);
+  // Pictures decode on threads of the platform's own, which end soon after: SDL's data for the
+  // thread (its error text) goes now, since only the thread itself can let go of it.
+  if (!OnMainThread()) SDL_TLSCleanup();
+  return copied;
 }

@@ -17,17 +17,6 @@ short_game() {
   "$PROBE" flatmap "$dir/maps/1/map1.map" 16 12 1 || fail "cannot write the map"
 }
 
-# grown KB: waits until the spawned game holds KB more than when it was called.
-grown() {
-  local more=$1 before end=$((SECONDS + 90))
-  before=$(resident)
-  until [ "$(resident)" -gt $((before + more)) ]; do
-    [ "$SECONDS" -lt "$end" ] || fail "the game never took $more kB more"
-    running || fail "the game ended before it took $more kB more"
-    sleep 0.01
-  done
-}
-
 # term_at_ending DIR DELAY: plays the short level of DIR to its end; TERM DELAY seconds after the
 # ending picture's load has taken 48 MB must end the game with 143 within a second.
 term_at_ending() {

@@ -1,6 +1,7 @@
 # lib.sh -- the shared steps of the end-to-end scripts: a private X server, the game started in
-# a folder, screenshots and what they show, keys, and the game's end. Every wait is bounded;
-# the game and the X server are stopped by process id when the script ends.
+# a folder (or spawned by the probe, which tells how it ended), screenshots and what they show,
+# keys, the game's memory and its end. Every wait is bounded; the game and the X server are
+# stopped by process id when the script ends.
 set -u
 
 GAME_DIR=${TILTBALL_GAME_DIR:?the game folder}
@@ -9,6 +10,7 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/tiltball-e2e.XXXXXX")
 XVFB_PID=
 GAME_PID=
 STATUS=
+GROWN_FROM=
 
 stop() {
   local pid=$1
@@ -229,4 +231,16 @@ signal_ends() {
 # Resident memory of the game in kB.
 resident() {
   awk '/^VmRSS:/ { print $2 }' "/proc/$GAME_PID/status" 2>/dev/null || echo 0
+}
+
+# grown KB: waits until the spawned game holds KB more than when it was called (or than
+# GROWN_FROM, when that is set, which the call clears).
+grown() {
+  local more=$1 before=${GROWN_FROM:-$(resident)} end=$((SECONDS + 90))
+  GROWN_FROM=
+  until [ "$(resident)" -gt $((before + more)) ]; do
+    [ "$SECONDS" -lt "$end" ] || fail "the game never took $more kB more"
+    running || fail "the game ended before it took $more kB more"
+    sleep 0.01
+  done
 }

@@ -17,16 +17,10 @@ start_x
 # long_load [KB]: once the spawned game shows its first intro, passes it and waits until the game
 # holds KB (default 150 MB) more than during the intros: the longest load is under way.
 long_load() {
-  local more=${1:-150000} before end
   wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
-  before=$(resident)
+  GROWN_FROM=$(resident)
   key key space
-  end=$((SECONDS + 60))
-  until [ "$(resident)" -gt $((before + more)) ]; do
-    [ "$SECONDS" -lt "$end" ] || fail "the long load never began"
-    running || fail "the game ended before the long load"
-    sleep 0.01
-  done
+  grown "${1:-150000}"
 }
 
 # signal: the signal's name and number, whether to pass the intros first.
