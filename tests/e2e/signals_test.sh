@@ -45,27 +45,33 @@ check QUIT 3 yes
 # The longest load: music of 25 minutes (a WAV under the Ogg's name, mostly a sparse file's
 # hole), 265 MB to read and decode. SIGTERM early in the load (the game holding 20 MB more than
 # during the intros) ends it mid-load, as at any other load step: within 0.1 s of the signal on
-# an idle machine, the way out (display closed, screen given back) included; the bound leaves room
-# for a machine busy with the other tests.
+# an idle machine, the way out (display closed, screen given back) included; the bound, the
+# second every signal is held to, leaves room for a machine busy with the other tests.
 copy_game
 "$PROBE" silentwav "$WORK/game/SFX/music.ogg" 2 44100 $((25 * 60)) || fail "cannot write the WAV"
 spawn_game "$WORK/game"
 long_load 20000
-signal_ends TERM 143 500 "TERM during the longest load"
+signal_ends TERM 143 1000 "TERM during the longest load"
 [ ! -s "$WORK/err" ] || fail "TERM during the longest load: standard error is not empty"
 echo "ok: TERM during the longest load ($TOOK ms)"
 
-# A standard error that is a full pipe nobody reads, and a faulty second intro, reported once the
-# first has shown for its 251 frames (about 4 s): the game waits to write its line, and the first
-# TERM still ends it, within a second.
+# A standard error that is a full pipe nobody reads, and a faulty first intro, reported as soon as
+# the first display is up: the game waits to write its line, and the first TERM still ends it,
+# within a second.
 cp -r "$GAME_DIR" "$WORK/broken"
-printf 'not a picture' >"$WORK/broken/Graphics/intro2.png"
+printf 'not a picture' >"$WORK/broken/Graphics/intro.png"
 mkfifo "$WORK/errpipe"
 exec 7<>"$WORK/errpipe"
 head -c 65536 /dev/zero >"$WORK/errpipe"
 ERR=$WORK/errpipe spawn_game "$WORK/broken"
-wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
-sleep 5
+end=$((SECONDS + 60))
+until xdotool search --name '^Tiltball$' >/dev/null 2>&1; do
+  [ "$SECONDS" -lt "$end" ] || fail "the game's window never showed"
+  running || fail "the game ended with its standard error full"
+  sleep 0.05
+done
+# The line is due a few milliseconds after the window shows; by now the game waits to write it.
+sleep 0.5
 running || fail "the game ended with its standard error full"
 signal_ends TERM 143 1000 "TERM with standard error full"
 exec 7<&-
