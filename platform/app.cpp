@@ -75,6 +75,9 @@ bool WriteWaiting(int fd, const char* at, size_t left, int waitms) {
 std::atomic<pid_t> quiet_owner{0};
 std::atomic<int> quiet_fd{-1};
 
+// The runtime's own handler, for every other exception no one caught.
+std::terminate_handler runtime_terminate = nullptr;
+
 // Memory that ran out where no load took it as its failure: one line, and the way out.
 [[noreturn]] void OnTerminate() {
   bool memory = false;
@@ -86,7 +89,10 @@ std::atomic<int> quiet_fd{-1};
     } catch (...) {
     }
   }
-  if (!memory) std::abort();
+  if (!memory) {
+    if (runtime_terminate) runtime_terminate();
+    std::abort();
+  }
   static const char line[] = "tiltball: out of memory\n";
   WriteLastLine(line, sizeof line - 1);
   // The display is the main thread's to close; elsewhere the process can only end at once.
@@ -128,7 +134,7 @@ void OpenStandardStreams() {
 void RunApplication(int argc, char** argv, int (*gamemain)()) {
   OpenStandardStreams();
   HandleSignals();
-  std::set_terminate(OnTerminate);
+  if (std::get_terminate() != OnTerminate) runtime_terminate = std::set_terminate(OnTerminate);
   std::string folder = ExecutableFolder(argc > 0 ? argv[0] : "");
   if (chdir(folder.c_str()) != 0) {
     std::fprintf(stderr, "tiltball: cannot enter the game's folder %s\n", folder.c_str());

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -148,4 +149,34 @@ TEST(ApplicationDeathTest, ALineForAStandardErrorThatTakesNothingIsDroppedOnceIt
         std::_Exit(WriteStderr(line, sizeof line - 1, 50) ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
+}
+
+int (*game)();
+
+// As the C entry runs it, where nothing catches what the game throws (a death test would).
+[[noreturn]] void RunGameMain(int (*gamemain)()) noexcept {
+  char arg0[] = "tiltball";
+  char* argv[] = {arg0, nullptr};
+  RunApplication(1, argv, gamemain);
+}
+
+// Memory that runs out where no load takes it: one line and 255, on the main thread (the display
+// closed on the way) and on any other alike.
+TEST(ApplicationDeathTest, MemoryThatRunsOutOutsideALoadEndsTheGameWithOneLine) {
+  struct Case {
+    const char* what;
+    int (*game)();
+  } cases[] = {
+      {"on the main thread", []() -> int { throw std::bad_alloc(); }},
+      {"on another thread",
+       []() -> int {
+         std::thread([] { throw std::bad_alloc(); }).join();
+         return 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    game = c.game;
+    EXPECT_EXIT(RunGameMain(game), testing::ExitedWithCode(255), "^tiltball: out of memory\n$");
+  }
 }
