@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/app.h"
+#include "tests/support/fullstderr.h"
 
 namespace {
 
@@ -120,25 +121,6 @@ TEST(ApplicationDeathTest, RuntimeErrorLetsGoOfStandardErrorBeforeTheExitHandler
       },
       testing::ExitedWithCode(255), "^Graphics/intro.png: file is missing\n$");
 }
-
-namespace {
-
-// For a death test's child: standard error becomes a pipe filled up, which nobody reads but
-// which stays open.
-void FillStandardError() {
-  int ends[2];
-  if (pipe(ends) != 0) std::_Exit(98);
-  fcntl(ends[1], F_SETFL, O_NONBLOCK);
-  const std::string block(4096, 'x');
-  while (write(ends[1], block.data(), block.size()) > 0) {
-  }
-  while (write(ends[1], "x", 1) > 0) {
-  }
-  fcntl(ends[1], F_SETFL, 0);
-  if (dup2(ends[1], STDERR_FILENO) != STDERR_FILENO) std::_Exit(97);
-}
-
-}  // namespace
 
 TEST(ApplicationDeathTest, ALineForAStandardErrorThatTakesNothingIsDroppedOnceItsWaitHasPassed) {
   EXPECT_EXIT(

@@ -6,9 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <condition_variable>
+#include <future>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include "platform/app.h"
@@ -16,26 +15,27 @@
 
 namespace {
 
+// Silences standard error on a thread of its own, which holds it silenced for ms milliseconds
+// (for good when ms is negative); returns once it is silenced.
+void SilenceOnAnotherThread(int ms) {
+  std::promise<void> silent;
+  std::future<void> silenced = silent.get_future();
+  std::thread([ms, silent = std::move(silent)]() mutable {
+    QuietStderr quiet;
+    silent.set_value();
+    if (ms < 0) {
+      for (;;) pause();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }).detach();
+  silenced.wait();
+}
+
 TEST(QuietStderr, AFatalErrorWaitsForTheSilenceToEnd) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        std::mutex lock;
-        std::condition_variable changed;
-        bool silent = false;
-        std::thread quiet([&] {
-          QuietStderr quiet;
-          {
-            std::lock_guard<std::mutex> hold(lock);
-            silent = true;
-          }
-          changed.notify_all();
-          std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        });
-        {
-          std::unique_lock<std::mutex> hold(lock);
-          changed.wait(hold, [&] { return silent; });
-        }
+        SilenceOnAnotherThread(100);
         RuntimeError("heard all the same\n");
       },
       testing::ExitedWithCode(255), "^heard all the same\n$");
@@ -49,20 +49,7 @@ TEST(QuietStderr, AFatalErrorWaitsForTheSilenceToEnd) {
   if (here) {
     mine = std::make_unique<QuietStderr>();
   } else {
-    std::mutex lock;
-    std::condition_variable changed;
-    bool silent = false;
-    std::thread([&] {
-      QuietStderr quiet;
-      {
-        std::lock_guard<std::mutex> hold(lock);
-        silent = true;
-      }
-      changed.notify_all();
-      for (;;) pause();
-    }).detach();
-    std::unique_lock<std::mutex> hold(lock);
-    changed.wait(hold, [&] { return silent; });
+    SilenceOnAnotherThread(-1);
   }
   const char line[] = "Lost the connection to the X display :9\n";
   WriteLastLine(line, sizeof line - 1);

@@ -3,7 +3,6 @@
 // a standard error that takes nothing leaves the game to the signal's normal way out.
 #include "platform/signals.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "platform/display.h"
 #include "platform/files/bank.h"
 #include "platform/headless/headless.h"
+#include "tests/support/fullstderr.h"
 #include "tests/support/rungame.h"
 #include "tests/support/tempdir.h"
 
@@ -176,15 +176,8 @@ TEST(StderrThatTakesNothing, ASignalWhileALineWaitsTakesTheNormalWayOut) {
                 OpenDisplay();
                 alarm(10);
                 say_fd = dup(STDERR_FILENO);
-                // A pipe filled up and never read, for standard error.
-                int ends[2];
-                if (say_fd < 0 || pipe(ends) != 0) std::_Exit(98);
-                fcntl(ends[1], F_SETFL, O_NONBLOCK);
-                const std::string block(4096, 'x');
-                while (write(ends[1], block.data(), block.size()) > 0) {
-                }
-                fcntl(ends[1], F_SETFL, 0);
-                dup2(ends[1], STDERR_FILENO);
+                if (say_fd < 0) std::_Exit(98);
+                FillStandardError();
                 raise(SIGTERM);
                 RuntimeError("Couldn't load the map!\n");
               }),
