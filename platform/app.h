@@ -1,10 +1,8 @@
 // app.h -- program entry and exit: the standard streams, the application stub, End and
-// RuntimeError. Standard error's lock and silence, which the backends use too, are in backend.h.
+// RuntimeError. Standard error's lines and silence, which the backends use too, are in stderr.h.
 #pragma once
 
 #include <string>
-
-#include "platform/backend.h"  // StderrLock, which WriteError holds while it writes
 
 // The first step of every executable that runs the game: each of the descriptors 0, 1 and 2 that
 // is closed is opened onto /dev/null, so that no file, connection or pipe opened later takes the
@@ -22,11 +20,12 @@ void OpenStandardStreams();
 // Ends the process with exit status 0 (ExitProcess: the display closed, the screen given back).
 [[noreturn]] void End();
 
-// Writes message to standard error exactly as given (no line end added), holding StderrLock. A
-// standard error that takes nothing (a full pipe nobody reads) is waited for a few seconds at
-// most, then the rest of the line is dropped; on the main thread an exit signal arriving
-// meanwhile drops it at once and is taken (signals.h), with StderrLock let go.
+// Writes message to standard error exactly as given (no line end added). A standard error that
+// takes nothing (a full pipe nobody reads) is waited for a few seconds at most, then the rest of
+// the line is dropped; on the main thread an exit signal arriving meanwhile is taken at once
+// (signals.h).
 void WriteError(const std::string& message);
 
-// Writes message to standard error as WriteError does and exits with status 255.
+// Begins the way out with status 255, writes message to standard error as WriteError does but
+// waiting LASTLINEMS at most (stderr.h), and ends through ExitProcess. Main thread.
 [[noreturn]] void RuntimeError(const std::string& message);

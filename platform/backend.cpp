@@ -32,8 +32,10 @@ std::vector<void (*)()>& Releases() {
 }
 
 std::unique_ptr<Backend>& Installed() {
-  static std::unique_ptr<Backend> backend = std::make_unique<NullBackend>();
-  return backend;
+  // Never destroyed: a thread of the platform's (the sound output's opening, the audio device's)
+  // may still be at work on the backend when a plain exit runs the statics' destructors.
+  static auto* backend = new std::unique_ptr<Backend>(std::make_unique<NullBackend>());
+  return *backend;
 }
 
 }  // namespace

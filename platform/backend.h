@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -151,6 +150,10 @@ class Backend {
   // The display the backend opens its displays on, as a line naming it would give it ("X display
   // :0"); empty where it has no name.
   virtual std::string DisplayName() { return ""; }
+
+  // The last exit step (signals.h): the display and the audio device are closed by then. Nothing
+  // of the backend is called after it.
+  virtual void Shutdown() {}
 };
 
 // Makes backend the one every platform operation goes through. Until one is installed, a null
@@ -162,46 +165,3 @@ Backend& CurrentBackend();
 // holding something the old one opened (the sound output's device) lets go of it first. The
 // same function given twice is called once.
 void OnBackendReplaced(void (*release)());
-
-// What the core offers the backends as well as itself; defined in app.cpp and signals.cpp.
-
-// Held while standard error is silenced (QuietStderr) and by WriteError (RuntimeError's line, a
-// failed save's) while it writes, so that a line is never lost to the silence.
-std::mutex& StderrLock();
-
-// Standard error sent to /dev/null while it lives, StderrLock held: around drivers that fail
-// noisily (SDL's video drivers without a server, and the audio drivers that the sound output's
-// opening thread has the backend try, whatever the backend), since the game reports its own
-// faults in one line of its own. Only descriptor 2 is redirected, and given back as it was.
-class QuietStderr {
- public:
-  QuietStderr();
-  ~QuietStderr();
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  std::lock_guard<std::mutex> hold_;
-  int saved_ = -1;
-};
-
-// Writes size bytes to standard error, waiting for room in steps (never in a write that might not
-// return) for waitms at most, after which the rest is dropped, as it is when a write fails. False
-// when a signal pending on the main thread cut the wait short. The caller holds StderrLock.
-bool WriteStderr(const char* at, size_t size, int waitms);
-
-// Has handler run at the end of the process, last registered first: through ExitProcess
-// (signals.h), and through a plain exit (a test's, or a library's) as well. The handler must bear
-// running twice.
-void AtEveryExit(void (*handler)());
-
-// Writes the process's last line to standard error, for a handler that then ends it with _exit:
-// waits a little for StderrLock unless the calling thread holds it (it silenced standard error),
-// then writes without it if need be, to the real standard error while it is silenced, so that the
-// line is never lost. Any thread; StderrLock stays held.
-void WriteLastLine(const char* at, size_t size);
-
-// From now on an exit signal ends the process at once (_exit, 128 + the signal) rather than being
-// noted: for a process on its way out in a state where the main thread may take no signal (its
-// display gone). Any thread, and safe inside a signal handler.
-void EndAtOnceOnSignal();

@@ -1,8 +1,6 @@
 // display.cpp -- displays and picture drawing, above the backend seam.
 #include "platform/display.h"
 
-#include <cstdlib>
-
 #include "platform/backend.h"
 #include "platform/image/picture.h"
 #include "platform/input.h"
@@ -26,11 +24,6 @@ struct DisplayState {
 };
 
 DisplayState display;
-
-// From the first display on, every way out through exit closes the open one.
-void CloseAtExit() {
-  EndGraphics();
-}
 
 }  // namespace
 
@@ -59,10 +52,6 @@ bool Graphics(int width, int height, int depth, int hz, int flags) {
   bool opened = CurrentBackend().OpenDisplay(mode);
   ResetInput();
   if (!opened) return false;
-  // Registered once the backend is serving, so it runs before the backend goes.
-  static bool closes_at_exit = false;
-  if (!closes_at_exit) AtEveryExit(CloseAtExit);
-  closes_at_exit = true;
   display.open = true;
   display.width = width;
   display.height = height;

@@ -22,9 +22,7 @@ void SetGraphicsDriver(TGraphicsDriver* driver, int defaultflags = GRAPHICSBACKB
 // Opens a display with the current driver (closing any open one first): full screen when depth
 // is not 0, in the mode closest to width x height at hz. Takes the pending input events without
 // counting them and clears all key and mouse state. Gives false when no display can be opened.
-// From the first display on, the open display is closed when the process ends through
-// ExitProcess (End, RuntimeError, a signal that ends the game, main returning), giving the screen
-// its mode back.
+// The way out closes the open display first of all (ExitProcess, signals.h).
 bool Graphics(int width, int height, int depth = 0, int hz = 60, int flags = 0);
 
 // Selects the plain OpenGL driver, then opens a display as Graphics does.

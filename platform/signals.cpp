@@ -1,5 +1,5 @@
-// signals.cpp -- exit signals noted by their handler and taken on the main thread, with a
-// deadline for a main thread that never comes round; the way out.
+// signals.cpp -- the way out: begun once, its exit steps in order, the deadline over it, and the
+// exit signals noted by their handler for the main thread to take.
 #include "platform/signals.h"
 
 #include <limits.h>
@@ -11,24 +11,24 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
 #include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/sound/sound.h"
 
 namespace {
 
 // Written by the handlers, on whichever thread a signal lands, and read by any thread: lock-free
 // atomics are safe in both.
-std::atomic<int> pending_signal{0};
-std::atomic<bool> at_once{false};
-std::atomic<bool> exiting{false};
-// The process's processor time when the deadline was armed, and whether it has been put off.
-std::atomic<long long> used_at_arming{0};
-std::atomic<bool> put_off{false};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
-                  std::atomic<long long>::is_always_lock_free,
+std::atomic<int> exit_status{-1};      // the first way out's; -1 until one begins
+std::atomic<bool> signal_due{false};   // an exit signal began it: the main thread takes it
+std::atomic<bool> steps_begun{false};  // ExitProcess is running the exit steps
+// An end at once waits while HELD (DeferEndAtOnce); one that came meanwhile is DUE.
+constexpr int HELD = 1, DUE = 2;
+std::atomic<int> end_state{0};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "the handlers need lock-free state");
 
 std::atomic<bool> handled{false};
@@ -40,56 +40,24 @@ pthread_t main_thread;
 timer_t deadline;
 bool have_deadline = false;
 
-// The file an immediate end removes: written by the main thread with have_leftover clear.
+// The file an end at once removes: written by the main thread with have_leftover clear.
 char leftover[PATH_MAX];
 std::atomic<bool> have_leftover{false};
 
-[[noreturn]] void EndNow(int status) {
+[[noreturn]] void EndNow() {
   if (have_leftover.load()) unlink(leftover);
-  _exit(status);
+  const int status = exit_status.load();
+  _exit(status < 0 ? 255 : status);
 }
 
-// Nanoseconds of processor time the whole process has used; -1 unknown.
-long long ProcessNanos() {
-  timespec t{};
-  if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return -1;
-  return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
-}
-
-void Arm(int ms) {
-  struct itimerspec when {};
-  when.it_value.tv_sec = ms / 1000;
-  when.it_value.tv_nsec = long(ms % 1000) * 1000000L;
-  timer_settime(deadline, 0, &when, nullptr);
-}
-
-// Both handlers keep errno for the code they interrupt.
 void OnDeadline(int) {
-  const int saved = errno;
-  const int sig = pending_signal.load();
-  if (sig == 0) return;
-  // A tenth of the time on the processor: the main thread works, and reaches its next step.
-  const long long used = ProcessNanos();
-  if (!exiting.load() && have_deadline && used >= 0 &&
-      used - used_at_arming.load() > DEADLINEMS * 100000LL && !put_off.exchange(true)) {
-    Arm(LATESTMS - DEADLINEMS);
-    errno = saved;
-    return;
-  }
-  EndNow(128 + sig);
+  if (exit_status.load() < 0) return;  // an alarm of someone else's
+  if ((end_state.fetch_or(DUE) & HELD) == 0) EndNow();
 }
 
 void OnSignal(int sig) {
   const int saved = errno;
-  if (at_once.load()) EndNow(128 + sig);
-  int none = 0;
-  // A second signal means the main thread did not come round in time: end at once.
-  if (!pending_signal.compare_exchange_strong(none, sig)) EndNow(128 + sig);
-  used_at_arming.store(ProcessNanos());
-  if (have_deadline)
-    Arm(DEADLINEMS);
-  else
-    alarm(1);  // to the second only
+  if (BeginExit(128 + sig)) signal_due.store(true);
   errno = saved;
 }
 
@@ -99,18 +67,17 @@ void MakeDeadline() {
   event.sigev_notify = SIGEV_SIGNAL;
   event.sigev_signo = SIGRTMIN;
   have_deadline = timer_create(CLOCK_MONOTONIC, &event, &deadline) == 0;
-  const int deadline_signal = have_deadline ? SIGRTMIN : SIGALRM;
   struct sigaction action {};
   action.sa_handler = OnDeadline;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(deadline_signal, &action, nullptr);
+  sigaction(have_deadline ? SIGRTMIN : SIGALRM, &action, nullptr);
 }
 
 }  // namespace
 
 void HandleSignals() {
-  if (handled.exchange(true)) return;
+  if (handled.load()) return;
   main_thread = pthread_self();
   main_known.store(true);
   struct sigaction ignore {};
@@ -119,6 +86,7 @@ void HandleSignals() {
   sigaction(SIGPIPE, &ignore, nullptr);
   sigaction(SIGXFSZ, &ignore, nullptr);
   MakeDeadline();
+  handled.store(true);
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -130,45 +98,60 @@ bool OnMainThread() {
   return main_known.load() && pthread_equal(pthread_self(), main_thread);
 }
 
-int PendingSignal() {
-  return pending_signal.load();
+bool BeginExit(int status) {
+  int none = -1;
+  if (!exit_status.compare_exchange_strong(none, status)) return false;
+  if (!handled.load()) return true;  // no deadline was made
+  if (have_deadline) {
+    struct itimerspec when {};
+    when.it_value.tv_sec = DEADLINEMS / 1000;
+    when.it_value.tv_nsec = long(DEADLINEMS % 1000) * 1000000L;
+    timer_settime(deadline, 0, &when, nullptr);
+  } else {
+    alarm(1);  // to the second only
+  }
+  return true;
+}
+
+bool ExitBegun() {
+  return exit_status.load() >= 0;
 }
 
 void TakeSignal() {
-  const int sig = pending_signal.load();
-  if (sig == 0 || !OnMainThread()) return;
-  // Once: the exit handlers that run from here never exit again.
-  if (exiting.exchange(true)) return;
-  ExitProcess(128 + sig);
-}
-
-void ExitProcess(int status) {
-  ExitStarts();
-  std::fflush(stdout);
-  std::quick_exit(status);
-}
-
-void AtEveryExit(void (*handler)()) {
-  std::at_quick_exit(handler);
-  std::atexit(handler);
-}
-
-void ExitStarts() {
-  exiting.store(true);
-}
-
-bool ExitStarted() {
-  return exiting.load();
-}
-
-void EndAtOnceOnSignal() {
-  at_once.store(true);
+  if (signal_due.load() && OnMainThread()) ExitProcess(exit_status.load());
 }
 
 bool SignalStops() {
   TakeSignal();
-  // Loads still going as the process ends give up too, rather than hold up its exit handlers.
-  return PendingSignal() != 0 || ExitStarted();
+  return ExitBegun();
+}
+
+void ExitProcess(int status) {
+  BeginExit(status);
+  signal_due.store(false);
+  if (!steps_begun.exchange(true)) {
+    EndGraphics();
+    StopSoundOutput();
+    CurrentBackend().Shutdown();
+    std::fflush(stdout);
+  }
+  EndAtOnce();
+}
+
+void EndAtOnce() {
+  while (end_state.load() & HELD) {
+    const timespec step{0, 1000000};
+    nanosleep(&step, nullptr);
+  }
+  EndNow();
+}
+
+void DeferEndAtOnce() {
+  end_state.fetch_or(HELD);
+}
+
+void AllowEndAtOnce() {
+  if (end_state.fetch_and(~HELD) & DUE) EndNow();
 }
 
 void RemoveIfEndedAtOnce(const char* path) {

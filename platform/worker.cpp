@@ -45,14 +45,11 @@ void* RunWork(void* opaque) {
 class Watch {
  public:
   void Step() {
-    // On the way out (a batch destroyed with the statics) the backend may be gone already, and
-    // the signal is the deadline's to take.
-    if (ExitStarted()) return;
     CurrentBackend().WatchDisplay();
-    if (PendingSignal() == 0) return;
+    if (!ExitBegun()) return;
     const auto now = std::chrono::steady_clock::now();
-    if (!pending_) {
-      pending_ = true;
+    if (!begun_) {
+      begun_ = true;
       since_ = now;
     } else if (now - since_ >= GIVEUPTIME) {
       TakeSignal();
@@ -60,7 +57,7 @@ class Watch {
   }
 
  private:
-  bool pending_ = false;
+  bool begun_ = false;
   std::chrono::steady_clock::time_point since_;
 };
 

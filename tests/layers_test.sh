@@ -24,9 +24,10 @@ ranks=$(awk '
   }' DESIGN.md)
 [ "$(echo "$ranks" | wc -l)" -ge 2 ] || { echo "FAIL: no table of layers in DESIGN.md" >&2; exit 1; }
 
-# What the backends may include of the platform: their own folder, the seam and the picture types
-# it hands over; the headless backend also the watcher of play requests it records.
-seam='platform/backend.h platform/image/picture.h'
+# What the backends may include of the platform: their own folder, the seam (with standard
+# error's lines and silence) and the picture types it hands over; the headless backend also the
+# watcher of play requests it records.
+seam='platform/backend.h platform/stderr.h platform/image/picture.h'
 allowed_sdl="$seam"
 allowed_headless="$seam platform/sound/soundwatch.h"
 

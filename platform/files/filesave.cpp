@@ -92,7 +92,11 @@ int SaveInPlace(const std::string& target, const uint8_t* data, size_t size) {
     close(fd);
     return 0;
   }
-  bool ok = ftruncate(fd, 0) == 0 && WriteAll(fd, data, size) && fsync(fd) == 0;
+  // The way out lets the file be written whole before it ends the process (signals.h).
+  DeferEndAtOnce();
+  bool ok = ftruncate(fd, 0) == 0 && WriteAll(fd, data, size);
+  AllowEndAtOnce();
+  ok = ok && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;
   return ok ? 1 : -1;
 }
@@ -117,15 +121,18 @@ int SaveFile(const std::string& path, const uint8_t* data, size_t size) {
   const std::string folder = Folder(target);
   const std::string base =
       target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+  // A process ended at once from here on (the deadline during a slow fsync, a lost display) leaves
+  // no temporary file behind; the file itself is the old one, whole.
   std::string temp;
+  DeferEndAtOnce();
   const int fd = CreateTemporary(folder, base, exists ? 0600 : 0666, temp);
+  const int made = errno;
+  if (fd >= 0) RemoveIfEndedAtOnce(temp.c_str());
+  AllowEndAtOnce();
   if (fd < 0) {
-    const bool folder_locked = errno == EACCES || errno == EPERM;
+    const bool folder_locked = made == EACCES || made == EPERM;
     return exists && folder_locked ? SaveInPlace(target, data, size) : 0;
   }
-  // A process ended at once meanwhile (an exit signal's deadline during a slow fsync) leaves no
-  // temporary file behind; the file itself is the old one, whole.
-  RemoveIfEndedAtOnce(temp.c_str());
   if (exists) KeepOwnerAndMode(fd, old);
   bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
   ok = close(fd) == 0 && ok;

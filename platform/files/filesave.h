@@ -12,7 +12,8 @@
 // a symbolic link, the file it leads to is replaced and the link kept. When the folder cannot be
 // written, or will not let the new file replace the old one (a sticky folder, another user's
 // file), but the file can be written, the file is rewritten where it stands, as a plain save
-// would; a write that fails then leaves it cut short.
+// would; a write that fails then leaves it cut short, but the way out never does: it lets the write
+// end first (signals.h).
 //
 // Gives 1 on success and 0, writing nothing, when the file cannot be created or written (a
 // missing folder, a folder or other non-regular file at path, a read-only file, no permission).

@@ -66,6 +66,11 @@ class HeadlessBackend : public Backend, public SoundWatcher {
   void Sleep(int ms) override { clock_ms += static_cast<uint32_t>(ms); }
   bool OpenAudio(AudioSource* source) override;
   void CloseAudio() override { audio = nullptr; }
+  // The way out's last step calls at_shutdown, where set: a test's report of how the game ended.
+  void Shutdown() override {
+    if (at_shutdown) at_shutdown();
+  }
+  void (*at_shutdown)() = nullptr;
 
   // Records the request in sounds.
   void SoundRequested(const TSound* sound, const TChannel* channel) override;

@@ -6,21 +6,30 @@
 #include <cstring>
 
 #include "platform/image/picture.h"
+#include "platform/loaderror.h"
 #include "platform/signals.h"
 
 namespace {
 
+// Why SDL gave no surface: memory it could not get (in SDL's own words, SDL_OutOfMemory's), or
+// a damaged picture.
+std::string Failure(const std::string& what) {
+  const char* error = SDL_GetError();
+  if (std::strcmp(error, "Out of memory") == 0) return OUTOFMEMORY;
+  return "damaged " + what + " (" + error + ")";
+}
+
 bool CopyOut(SDL_Surface* surface, const std::string& what, TPixmap& out, std::string& why) {
   out = TPixmap{};
   if (!surface) {
-    why = "damaged " + what + " (" + SDL_GetError() + ")";
+    why = Failure(what);
     return false;
   }
   // SDL_PIXELFORMAT_RGBA32 is R, G, B, A in memory whatever the machine's byte order.
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(surface);
   if (!rgba) {
-    why = "damaged " + what + " (" + SDL_GetError() + ")";
+    why = Failure(what);
     return false;
   }
   out.width = rgba->w;

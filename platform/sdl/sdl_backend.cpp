@@ -1,5 +1,4 @@
-// sdl_backend.cpp -- the SDL2 backend: its display, frames, events, clock and audio device,
-// with the ways out of the process closing them.
+// sdl_backend.cpp -- the SDL2 backend: its display, frames, events, clock and audio device.
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -44,9 +43,7 @@ class SdlBackend : public Backend {
   void CloseAudio() override;
   void WatchDisplay() override;
   std::string DisplayName() override;
-
-  // Closes everything and gives the screen back; the exit handler's work.
-  void Shutdown();
+  void Shutdown() override;
 
  private:
   bool StartVideo();
@@ -71,15 +68,8 @@ class SdlBackend : public Backend {
   KeyFilter keys_;
 };
 
-SdlBackend* installed = nullptr;
-
-void ShutdownAtExit() {
-  if (installed) installed->Shutdown();
-}
-
 SdlBackend::~SdlBackend() {
   Shutdown();
-  if (installed == this) installed = nullptr;
 }
 
 void SdlBackend::Shutdown() {
@@ -94,7 +84,6 @@ bool SdlBackend::StartVideo() {
     // Before SDL's own handler, which then hands protocol errors on to ours.
     SdlHandleX11Errors();
     video_ = SdlStartVideo();
-    if (video_) SdlWatchX11Connection();
   }
   return video_;
 }
@@ -247,12 +236,5 @@ std::string SdlBackend::DisplayName() {
 void InstallSdlBackend() {
   // The backend handles the signals itself: SDL's handlers would only queue quit requests.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  auto backend = std::make_unique<SdlBackend>();
-  installed = backend.get();
-  InstallBackend(std::move(backend));
-
-  // Registered after the backend's holder exists, so it runs before that holder goes.
-  static bool registered = false;
-  if (!registered) AtEveryExit(ShutdownAtExit);
-  registered = true;
+  InstallBackend(std::make_unique<SdlBackend>());
 }

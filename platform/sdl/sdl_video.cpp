@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "platform/backend.h"
+#include "platform/stderr.h"
 
 namespace {
 

@@ -4,16 +4,20 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-#include "platform/backend.h"
+#include "platform/stderr.h"
 
 // Last, for the display's list of extensions: it defines min and max as macros.
 #include <X11/Xlibint.h>
@@ -35,23 +39,61 @@ const char* NameOf(Display* display) {
   return name && *name ? name : "(unnamed)";
 }
 
+// The line of a lost display, made for a name.
+size_t LostLine(char (&line)[512], const char* name) {
+  const int length = std::snprintf(line, sizeof line, "Lost the connection to the X display %s\n",
+                                   name && *name ? name : "(unnamed)");
+  return length > 0 ? std::min(size_t(length), sizeof line - 1) : 0;
+}
+
 // Called by Xlib inside the call that found the connection gone, with the display locked. It
 // must not return (Xlib would call exit), nor run anything that asks the display for more.
 int OnConnectionLost(Display* display) {
-  EndAtOnceOnSignal();
   EnterOnce();
   char line[512];
-  const int length = std::snprintf(line, sizeof line, "Lost the connection to the X display %s\n",
-                                   NameOf(display));
-  WriteLastLine(line, length > 0 ? std::min(size_t(length), sizeof line - 1) : 0);
-  _exit(255);
+  EndWithLine(line, LostLine(line, NameOf(display)));
+}
+
+// Whether a socket's peer is an X server: its unix socket (".X11-unix/X<n>", abstract or not) or
+// a TCP port of X displays.
+bool IsXServer(const sockaddr_storage& peer, socklen_t length) {
+  if (peer.ss_family == AF_UNIX) {
+    const auto& at = reinterpret_cast<const sockaddr_un&>(peer);
+    const size_t path =
+        length > offsetof(sockaddr_un, sun_path) ? length - offsetof(sockaddr_un, sun_path) : 0;
+    return memmem(at.sun_path, path, ".X11-unix/X", 11) != nullptr;
+  }
+  int port = -1;
+  if (peer.ss_family == AF_INET) port = ntohs(reinterpret_cast<const sockaddr_in&>(peer).sin_port);
+  if (peer.ss_family == AF_INET6)
+    port = ntohs(reinterpret_cast<const sockaddr_in6&>(peer).sin6_port);
+  return port >= 6000 && port < 6100;
+}
+
+// The line for a fault, made before any fault can come, since the handler may make no line.
+char fault_line[512];
+size_t fault_length = 0;
+
+// A fault once an X connection of the process has gone is the lost display: the GL driver may
+// read the reply to a request on the failed connection without looking (xcb gives it none)
+// before any Xlib call has noticed. Any other fault takes its default action, as it comes again
+// once the handler returns. Only calls safe in a signal handler, up to the line.
+void OnFault(int) {
+  for (int fd = 3; fd < 4096; fd++) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 &&
+        IsXServer(peer, length) && X11ConnectionGone(fd)) {
+      EnterOnce();
+      EndWithLine(fault_line, fault_length);
+    }
+  }
 }
 
 // Called by Xlib (through SDL's handler) when the server refused a request. It names the request
 // as Xlib's own handler does, from the error database and the display's list of extensions,
 // without a request to the server.
 int OnProtocolError(Display* display, XErrorEvent* event) {
-  EndAtOnceOnSignal();
   EnterOnce();
   char error[256] = "";
   XGetErrorText(display, event->error_code, error, sizeof error);
@@ -64,8 +106,7 @@ int OnProtocolError(Display* display, XErrorEvent* event) {
   const std::string request = X11RequestName(extension, event->request_code, event->minor_code);
   const std::string line = X11ErrorLine(NameOf(display), error, request.c_str(), extension,
                                         event->request_code, event->minor_code);
-  WriteLastLine(line.data(), line.size());
-  _exit(255);
+  EndWithLine(line.data(), line.size());
 }
 
 }  // namespace
@@ -104,11 +145,13 @@ std::string X11ErrorLine(const char* display, const char* error, const char* req
 
 void SdlHandleX11Errors() {
   XSetErrorHandler(OnProtocolError);
-}
-
-void SdlWatchX11Connection() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::strcmp(driver, "x11") == 0) XSetIOErrorHandler(OnConnectionLost);
+  XSetIOErrorHandler(OnConnectionLost);
+  fault_length = LostLine(fault_line, std::getenv("DISPLAY"));
+  struct sigaction action {};
+  action.sa_handler = OnFault;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  sigaction(SIGSEGV, &action, nullptr);
 }
 
 void SdlCheckX11Connection(SDL_Window* window) {

@@ -6,20 +6,18 @@
 
 struct SDL_Window;
 
-// Before SDL's video starts: makes an X protocol error end the process with one line naming the
-// display, the error and the request that failed (X11ErrorLine), and status 255, in place of
-// Xlib's lines and exit(1). Installed first, it is the handler SDL's own hands the error to once
-// it has given the screen its mode back; the process then ends with _exit, since an exit handler
-// would call into the display from inside the Xlib call that failed. Does nothing to a video
-// driver other than X11.
+// Before SDL's video starts, so that they hold from the first X connection on, in place of
+// Xlib's lines and exit(1) (which, while standard error is silenced, said nothing):
+// - an X protocol error ends the process with one line naming the display, the error and the
+//   request that failed (X11ErrorLine), and status 255. Installed first, it is the handler SDL's
+//   own hands the error to once it has given the screen its mode back;
+// - a lost connection ends it with one line naming the display, and status 255;
+// - so does a fault (SIGSEGV) once an X connection of the process has gone, which the GL driver
+//   may make before Xlib notices the loss; any other fault is left to its default action.
+// Each ends at once (EndWithLine, stderr.h): an exit step would call into the display from
+// inside the Xlib call that failed, or into a dead connection, and never come back. Does nothing
+// to a video driver other than X11.
 void SdlHandleX11Errors();
-
-// Where SDL's video runs on X11, replaces Xlib's handler of a lost connection. Xlib's own writes
-// its line and calls exit, whose handlers then call into the dead connection (the GL context,
-// the window, SDL_Quit) and never come back. Ours writes one line naming the display and ends the
-// process at once with status 255, running nothing that could touch the connection; an exit
-// signal arriving meanwhile ends it at once too. Once the video has started.
-void SdlWatchX11Connection();
 
 // Where the window is on X11 and its connection has gone (the server closed it, or it failed),
 // ends the process as the handler of a lost connection does. Looks at the connection's socket

@@ -101,9 +101,11 @@ bool Mixer::Add(Voice& voice, float* acc, int frames) {
 
 void Mixer::Mix(int16_t* out, int frames) {
   const uint64_t given = uint64_t(std::max(frames, 0));
-  {
-    std::lock_guard<std::mutex> hold(lock_);
+  // Never waits for the main thread, which may allocate under the lock (and may never let go, when
+  // memory runs out there): requests it holds meanwhile are taken at the next pull.
+  if (lock_.try_lock()) {
     taken_.swap(pending_);
+    lock_.unlock();
   }
   for (Request& r : taken_) Take(r);
   taken_.clear();

@@ -1,8 +1,9 @@
 // mixer.h -- the software mixer: sounds playing on channels, summed into 44100 Hz 16-bit stereo.
 //
 // The main thread hands play and volume requests over through a short critical section; the
-// audio thread takes them at the start of its next pull, so a request is heard within one
-// device buffer and never waits for mixing.
+// audio thread takes them at the start of its next pull where the main thread is not inside it
+// (else at the pull after), so a request is heard within a device buffer or two, and neither
+// thread ever waits for the other's mixing.
 #pragma once
 
 #include <atomic>

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "platform/app.h"
 #include "platform/backend.h"
 #include "platform/files/bytesource.h"
 #include "platform/files/filereader.h"
@@ -16,6 +15,7 @@
 #include "platform/sound/resample.h"
 #include "platform/sound/sounddecode.h"
 #include "platform/sound/soundwatch.h"
+#include "platform/stderr.h"
 #include "platform/worker.h"
 
 namespace {
@@ -81,14 +81,8 @@ std::shared_ptr<TSound> ReadSound(const std::string& path, int flags) {
 
 void StartSoundOutput() {
   if (output.load(std::memory_order_acquire) != Output::Off) return;
-  static bool joins_at_exit = false;
-  if (!joins_at_exit) {
-    // Before the backend's own exit handler closes the device, the opening must have ended;
-    // the device belongs to the backend that opened it.
-    joins_at_exit = true;
-    AtEveryExit(Answered);
-    OnBackendReplaced(StopSoundOutput);
-  }
+  // The device belongs to the backend that opened it.
+  OnBackendReplaced(StopSoundOutput);
   output.store(Output::Opening, std::memory_order_release);
   mixer_cleared = false;
   Backend& backend = CurrentBackend();

@@ -56,26 +56,17 @@ signal_ends TERM 143 1000 "TERM during the longest load"
 echo "ok: TERM during the longest load ($TOOK ms)"
 
 # A standard error that is a full pipe nobody reads, and a faulty first intro, reported as soon as
-# the first display is up: the game waits to write its line, and the first TERM still ends it,
-# within a second.
+# the first display is up: the way out holds the line to its deadline, then drops it, and the game
+# ends with 255 all the same.
 cp -r "$GAME_DIR" "$WORK/broken"
 printf 'not a picture' >"$WORK/broken/Graphics/intro.png"
 mkfifo "$WORK/errpipe"
 exec 7<>"$WORK/errpipe"
 head -c 65536 /dev/zero >"$WORK/errpipe"
 ERR=$WORK/errpipe spawn_game "$WORK/broken"
-end=$((SECONDS + 60))
-until xdotool search --name '^Tiltball$' >/dev/null 2>&1; do
-  [ "$SECONDS" -lt "$end" ] || fail "the game's window never showed"
-  running || fail "the game ended with its standard error full"
-  sleep 0.05
-done
-# The line is due a few milliseconds after the window shows; by now the game waits to write it.
-sleep 0.5
-running || fail "the game ended with its standard error full"
-signal_ends TERM 143 1000 "TERM with standard error full"
+ended 255 "a faulty intro with standard error full"
 exec 7<&-
-echo "ok: TERM with standard error full ($TOOK ms)"
+echo "ok: a faulty intro with standard error full"
 
 # Under a file-size limit of 8 KiB from the start, the game plays (a write past it fails; the
 # signal it raises ends nothing) until Escape.

@@ -1,5 +1,5 @@
-// app_test.cpp -- the application stub, the two ways out, and a line for a standard error that
-// takes nothing.
+// app_test.cpp -- the application stub, the standard streams, the ways out and the line of
+// memory that runs out.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/app.h"
-#include "tests/support/fullstderr.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -31,18 +31,6 @@ int RecordingMain() {
   char arg0[] = "whatever";
   char* argv[] = {arg0, nullptr};
   RunApplication(1, argv, RecordingMain);
-}
-
-// An exit handler that, like the one joining the audio thread, waits for a thread that silences
-// standard error: it must get the lock, not wait forever.
-void TakesStderrOnAnotherThread() {
-  bool taken = false;
-  std::thread other([&taken] {
-    taken = StderrLock().try_lock();
-    if (taken) StderrLock().unlock();
-  });
-  other.join();
-  if (!taken) std::_Exit(9);
 }
 
 // The standard streams as the child found them, and which of them it closed.
@@ -113,26 +101,6 @@ TEST(ApplicationDeathTest, RuntimeErrorWritesTheMessageAsGivenAndExits255) {
   EXPECT_EXIT(RuntimeError("two\nlines\n"), testing::ExitedWithCode(255), "^two\nlines\n$");
 }
 
-TEST(ApplicationDeathTest, RuntimeErrorLetsGoOfStandardErrorBeforeTheExitHandlersRun) {
-  EXPECT_EXIT(
-      {
-        std::at_quick_exit(TakesStderrOnAnotherThread);
-        RuntimeError("Graphics/intro.png: file is missing\n");
-      },
-      testing::ExitedWithCode(255), "^Graphics/intro.png: file is missing\n$");
-}
-
-TEST(ApplicationDeathTest, ALineForAStandardErrorThatTakesNothingIsDroppedOnceItsWaitHasPassed) {
-  EXPECT_EXIT(
-      {
-        alarm(10);  // a write that never gives up ends here, killed by the alarm
-        FillStandardError();
-        const char line[] = "Couldn't write the map!\n";
-        std::_Exit(WriteStderr(line, sizeof line - 1, 50) ? 0 : 1);
-      },
-      testing::ExitedWithCode(0), "");
-}
-
 int (*game)();
 
 // As the C entry runs it, where nothing catches what the game throws (a death test would).
@@ -143,8 +111,10 @@ int (*game)();
 }
 
 // Memory that runs out where no load takes it: one line and 255, on the main thread (the display
-// closed on the way) and on any other alike.
+// closed on the way) and on any other alike. Standard error is a file, compared byte for byte: a
+// death test's pattern ends at a NUL byte.
 TEST(ApplicationDeathTest, MemoryThatRunsOutOutsideALoadEndsTheGameWithOneLine) {
+  TempDir dir;
   struct Case {
     const char* what;
     int (*game)();
@@ -159,6 +129,13 @@ TEST(ApplicationDeathTest, MemoryThatRunsOutOutsideALoadEndsTheGameWithOneLine) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     game = c.game;
-    EXPECT_EXIT(RunGameMain(game), testing::ExitedWithCode(255), "^tiltball: out of memory\n$");
+    EXPECT_EXIT(
+        {
+          const int err = open("err", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+          if (err < 0 || dup2(err, STDERR_FILENO) != STDERR_FILENO) std::_Exit(98);
+          RunGameMain(game);
+        },
+        testing::ExitedWithCode(255), "");
+    EXPECT_EQ(ReadFile("err"), "tiltball: out of memory\n");
   }
 }

@@ -1,7 +1,9 @@
 // exit_test.cpp -- every way out of the game closes the open display: main returning, End,
-// RuntimeError, and the signals that end the game, also in the middle of a long load; SIGPIPE
-// ends nothing. Each case runs the application stub in a child process on a headless backend
-// that says on standard error when its display closes.
+// RuntimeError, memory that runs out, and the signals that end the game, also in the middle of a
+// long load; the exit steps run in their order whatever the services' order, and none of them
+// holds the way out for good (a sound device that answers late or never); a signal again is the
+// same request; SIGPIPE ends nothing. Each case runs the application stub in a child process on
+// a headless backend that says on standard error what it closes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,7 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 
@@ -41,13 +43,37 @@ class ClosingBackend : public HeadlessBackend {
     if (display_open) Say("display closed");
     HeadlessBackend::CloseDisplay();
   }
-  static void Say(const char* what) {
-    // Never lost to the silence while the sound output's opening thread tries the drivers.
-    std::lock_guard<std::mutex> hold(StderrLock());
-    std::fprintf(stderr, "%s\n", what);
-    std::fflush(stderr);
-  }
+  // Written as the game writes its lines: never lost to the silence around the audio drivers.
+  static void Say(const char* what) { WriteError(std::string(what) + "\n"); }
 };
+
+// Says every exit step it is asked for; its audio device answers after opening_ms (never when
+// negative), and calls back on_close as the display closes.
+class SteppingBackend : public ClosingBackend {
+ public:
+  SteppingBackend() { audio_device = true; }
+  bool OpenAudio(AudioSource* source) override {
+    if (opening_ms < 0) {
+      for (;;) pause();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(opening_ms));
+    Say("audio opened");
+    return HeadlessBackend::OpenAudio(source);
+  }
+  void CloseAudio() override {
+    if (audio) Say("audio closed");
+    HeadlessBackend::CloseAudio();
+  }
+  void CloseDisplay() override {
+    if (display_open && on_close) on_close();
+    ClosingBackend::CloseDisplay();
+  }
+  void Shutdown() override { Say("shut down"); }
+  static int opening_ms;
+  static void (*on_close)();
+};
+int SteppingBackend::opening_ms = 0;
+void (*SteppingBackend::on_close)() = nullptr;
 
 std::string long_sound;    // a sound whose loading takes a good while
 std::string long_header;   // an Ogg Vorbis file of 64 MiB of comments and a damaged setup header
@@ -224,27 +250,157 @@ TEST_F(Exit, ASignalWhileTheMainThreadWaitsForBackgroundLoadsEndsTheGame) {
               testing::ExitedWithCode(128 + SIGHUP), "^display closed\n$");
 }
 
-TEST_F(Exit, ASecondSignalEndsTheProcessAtOnce) {
-  EXPECT_EXIT(RunGame([]() -> int {
-                OpenDisplay();
-                raise(SIGTERM);
-                raise(SIGINT);
-                ClosingBackend::Say("went on");
-                return 0;
-              }),
-              testing::ExitedWithCode(128 + SIGINT), "^$");
+TEST_F(Exit, TheStepsRunInTheirOrderWhateverOrderTheServicesStartedIn) {
+  // The device answers after the way out began: its opening is waited for, then closed.
+  SteppingBackend::opening_ms = 200;
+  struct Case {
+    const char* what;
+    int (*game)();
+  } cases[] = {
+      {"the display first, then the sound output (the first frame starts it)",
+       []() -> int {
+         OpenDisplay();
+         Flip(1);
+         End();
+       }},
+      {"the sound output first",
+       []() -> int {
+         StartSoundOutput();
+         OpenDisplay();
+         return 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(RunGameOn<SteppingBackend>(c.game), testing::ExitedWithCode(0),
+                "^display closed\naudio opened\naudio closed\nshut down\n$");
+  }
 }
 
-TEST_F(Exit, OnceTheMainThreadMayTakeNoSignalTheFirstEndsTheProcessAtOnce) {
-  // As when the display has gone: nothing that could touch it runs, the display's close included.
-  EXPECT_EXIT(RunGame([]() -> int {
+TEST_F(Exit, ASoundDeviceSlowerThanTheDeadlineLeavesTheDisplayClosed) {
+  // The way out ends at its deadline, long before the device answers: the display closed first.
+  SteppingBackend::opening_ms = 2000;
+  EXPECT_EXIT(RunGameOn<SteppingBackend>(
+                  []() -> int {
+                    OpenDisplay();
+                    Flip(1);
+                    raise(SIGTERM);
+                    Flip(1);
+                    return 0;
+                  },
+                  Deadline::Runs),
+              testing::ExitedWithCode(128 + SIGTERM), "^display closed\n$");
+}
+
+TEST_F(Exit, ASoundDeviceThatNeverAnswersHoldsNoWayOutForGood) {
+  // Its opening thread silences standard error all along, as a driver search stuck in a sound
+  // server that never answers does: the game's line is heard all the same.
+  SteppingBackend::opening_ms = -1;
+  struct Case {
+    const char* what;
+    int (*game)();
+    int status;
+    const char* said;
+  } cases[] = {
+      {"main returning",
+       []() -> int {
+         OpenDisplay();
+         Flip(1);
+         return 0;
+       },
+       0, "^display closed\n$"},
+      {"a file that cannot be loaded",
+       []() -> int {
+         OpenDisplay();
+         Flip(1);
+         LoadFailed("graphics/tileset2.png", "damaged PNG picture");
+       },
+       255, "^graphics/tileset2.png: damaged PNG picture\ndisplay closed\n$"},
+      {"memory that runs out just after the sound output starts",
+       []() -> int {
+         OpenDisplay();
+         Flip(1);
+         throw std::bad_alloc();
+       },
+       255, "^tiltball: out of memory\ndisplay closed\n$"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(
+        {
+          alarm(10);  // a way out held for good ends here, killed by the alarm
+          RunGameOn<SteppingBackend>(c.game, Deadline::Runs);
+        },
+        testing::ExitedWithCode(c.status), c.said);
+  }
+}
+
+TEST_F(Exit, MemoryThatRunsOutAsTheSoundOutputStartsEndsWithOneLine) {
+  // The sound output's opening thread silencing standard error as the main thread's terminate
+  // writes its line.
+  for (int run = 0; run < 5; run++) {
+    SCOPED_TRACE(run);
+    EXPECT_EXIT(
+        {
+          alarm(10);
+          RunGameOn<ClosingBackend>(
+              []() -> int {
                 OpenDisplay();
-                EndAtOnceOnSignal();
-                raise(SIGHUP);
-                ClosingBackend::Say("went on");
-                return 0;
-              }),
-              testing::ExitedWithCode(128 + SIGHUP), "^$");
+                StartSoundOutput();
+                throw std::bad_alloc();
+              },
+              Deadline::Runs);
+        },
+        testing::ExitedWithCode(255), "^tiltball: out of memory\ndisplay closed\n$");
+  }
+}
+
+TEST_F(Exit, ASignalAgainOrAnotherIsTheSameRequest) {
+  // As `timeout` sends it, to the game and then to its process group; or in the middle of the
+  // exit steps, which go on to their end. The first signal gives the status.
+  SteppingBackend::opening_ms = 0;
+  struct Case {
+    const char* what;
+    int (*game)();
+    void (*on_close)();
+  } cases[] = {
+      {"the same signal twice before it is taken",
+       []() -> int {
+         OpenDisplay();
+         raise(SIGTERM);
+         raise(SIGTERM);
+         Flip(1);
+         return 0;
+       },
+       nullptr},
+      {"another signal before it is taken",
+       []() -> int {
+         OpenDisplay();
+         raise(SIGTERM);
+         raise(SIGINT);
+         Flip(1);
+         return 0;
+       },
+       nullptr},
+      {"signals while the display closes",
+       []() -> int {
+         OpenDisplay();
+         raise(SIGTERM);
+         Flip(1);
+         return 0;
+       },
+       [] {
+         raise(SIGTERM);
+         raise(SIGHUP);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SteppingBackend::on_close = c.on_close;
+    EXPECT_EXIT(RunGameOn<SteppingBackend>(c.game), testing::ExitedWithCode(128 + SIGTERM),
+                "^display closed\nshut down\n$");
+  }
+  SteppingBackend::on_close = nullptr;
 }
 
 TEST_F(Exit, AClosedPipeEndsNothingAndItsLinesAreDropped) {

@@ -1,6 +1,8 @@
-// signals_test.cpp -- the first exit signal ends the process even where the main thread cannot
-// take it; a write past the file-size limit fails rather than killing the process; and a line for
-// a standard error that takes nothing leaves the game to the signal's normal way out.
+// signals_test.cpp -- the deadline ends the process even where the main thread cannot take the
+// signal or an exit step is stuck, and waits only for a write that must end whole; an end at once
+// keeps its status and runs no exit step; a write past the file-size limit fails rather than
+// killing the process; and a line for a standard error that takes nothing leaves the game to the
+// signal's normal way out.
 #include "platform/signals.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include "platform/display.h"
 #include "platform/files/bank.h"
 #include "platform/headless/headless.h"
+#include "platform/stderr.h"
 #include "tests/support/fullstderr.h"
 #include "tests/support/rungame.h"
 #include "tests/support/tempdir.h"
@@ -30,16 +33,18 @@ namespace {
 // away from the game.
 int say_fd = STDERR_FILENO;
 
+// Its display's close blocks for good when stuck is set, as on a display server that never
+// answers.
 class SayingBackend : public HeadlessBackend {
  public:
-  void CloseDisplay() override {
-    if (display_open && write(say_fd, "display closed\n", 15) != 15) std::_Exit(97);
-    HeadlessBackend::CloseDisplay();
-  }
+  void CloseDisplay() override;
+  static bool stuck;
 };
+bool SayingBackend::stuck = false;
 
-void RunGame(int (*gamemain)()) {
-  RunGameOn<SayingBackend>(gamemain);
+// Most of these children test the deadline: it runs unless held.
+void RunGame(int (*gamemain)(), Deadline deadline = Deadline::Runs) {
+  RunGameOn<SayingBackend>(gamemain, deadline);
 }
 
 // Blocks for good in a read of a pipe nobody writes, as a main thread in a call it cannot leave.
@@ -51,36 +56,52 @@ void BlockInARead() {
   }
 }
 
-TEST(SignalDeadline, TheFirstSignalEndsAMainThreadThatCannotTakeIt) {
+void SayingBackend::CloseDisplay() {
+  if (stuck) BlockInARead();
+  if (display_open && write(say_fd, "display closed\n", 15) != 15) std::_Exit(97);
+  HeadlessBackend::CloseDisplay();
+}
+
+TEST(SignalDeadline, EndsAMainThreadThatCannotTakeTheSignalAndAnExitStepStuckInACall) {
   struct Case {
     const char* what;
-    int sig;
     int (*game)();
+    int status;
   } cases[] = {
-      {"stuck in a call", SIGTERM,
+      {"stuck in a call",
        []() -> int {
          OpenDisplay();
-         alarm(10);  // a process the signal did not end ends here
          raise(SIGTERM);
          BlockInARead();
          return 0;
-       }},
-      {"stuck in an exit handler", SIGHUP,
+       },
+       128 + SIGTERM},
+      {"an exit step stuck in a call (a display server that never answers)",
        []() -> int {
          OpenDisplay();
-         alarm(10);
-         std::at_quick_exit([] {
-           raise(SIGHUP);
-           BlockInARead();
-         });
-         End();
-       }},
+         SayingBackend::stuck = true;
+         raise(SIGHUP);
+         Flip(1);
+         return 0;
+       },
+       128 + SIGHUP},
+      {"main returning, an exit step stuck",
+       []() -> int {
+         OpenDisplay();
+         SayingBackend::stuck = true;
+         return 0;
+       },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // At once, with nothing else run: what the exit handlers need is held by the stuck thread.
-    EXPECT_EXIT(RunGame(c.game),
-                testing::ExitedWithCode(128 + (c.game == cases[0].game ? SIGTERM : SIGHUP)), "^$");
+    // At once, with nothing else run: what the exit steps need is held by the stuck thread.
+    EXPECT_EXIT(
+        {
+          alarm(10);  // a process the deadline did not end ends here
+          RunGame(c.game);
+        },
+        testing::ExitedWithCode(c.status), "^$");
   }
 }
 
@@ -91,49 +112,69 @@ void ComputeFor(int ms) {
   while (std::chrono::steady_clock::now() < until) spin = spin + 1;
 }
 
-TEST(SignalDeadline, IsPutOffOnceForAMainThreadThatComputesButHoldsOnceExitHasBegun) {
+void Say(const char* what) {
+  const std::string line = std::string(what) + "\n";
+  if (write(say_fd, line.data(), line.size()) != ssize_t(line.size())) std::_Exit(97);
+}
+
+TEST(SignalDeadline, HoldsForAMainThreadThatComputesButWaitsForAWriteThatMustEndWhole) {
   struct Case {
     const char* what;
     int (*game)();
-    const char* said;  // what the child's standard error holds
+    const char* said;
   } cases[] = {
-      {"computing past the deadline to its next step: the normal way out",
+      {"computing past the deadline to its next step",
        []() -> int {
          OpenDisplay();
          raise(SIGTERM);
-         ComputeFor((DEADLINEMS + LATESTMS) / 2);
-         TakeSignal();
-         return 0;
-       },
-       "^display closed\n$"},
-      {"computing for seconds: ended at the latest, before its next step",
-       []() -> int {
-         OpenDisplay();
-         alarm(10);
-         raise(SIGTERM);
-         ComputeFor(3000);
+         ComputeFor(DEADLINEMS + 400);
+         Say("computed");
          TakeSignal();
          return 0;
        },
        "^$"},
-      {"an exit handler computing for seconds: ended at the deadline",
+      {"a write that must not be cut short, past the deadline",
        []() -> int {
-         // Runs after the display's own exit handler, registered later.
-         std::at_quick_exit([] {
-           ComputeFor(3000);
-           if (write(say_fd, "computed\n", 9) != 9) std::_Exit(97);
-         });
          OpenDisplay();
          raise(SIGTERM);
-         TakeSignal();
+         DeferEndAtOnce();
+         ComputeFor(DEADLINEMS + 400);
+         Say("written");
+         AllowEndAtOnce();
+         Say("went on");
          return 0;
        },
-       "^display closed\n$"},
+       "^written\n$"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EXIT(RunGame(c.game), testing::ExitedWithCode(128 + SIGTERM), c.said);
   }
+}
+
+TEST(EndAtOnce, KeepsTheStatusOfItsWayOutRemovesASavesFileAndRunsNoExitStep) {
+  // As a lost display's handler ends the game: its line waits on a standard error that takes
+  // nothing while a TERM comes; nothing that could touch the display runs, the display's close
+  // included, and a save's temporary file goes.
+  TempDir dir;
+  static std::string temporary;
+  temporary = dir.file("temporary");
+  WriteFile(temporary, "half a level");
+  EXPECT_EXIT(RunGame([]() -> int {
+                OpenDisplay();
+                alarm(10);
+                RemoveIfEndedAtOnce(temporary.c_str());
+                say_fd = dup(STDERR_FILENO);
+                FillStandardError();
+                std::thread([] {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                  kill(getpid(), SIGTERM);
+                }).detach();
+                const char line[] = "Lost the connection to the X display :9\n";
+                EndWithLine(line, sizeof line - 1);
+              }),
+              testing::ExitedWithCode(255), "^$");
+  EXPECT_FALSE(std::filesystem::exists(temporary));
 }
 
 // For a death test's child: the signals handled as the game handles them, then writes past 1000
@@ -157,31 +198,42 @@ TEST(FileSizeLimit, AWritePastItFailsAndTheSaveLeavesNothingBehind) {
 }
 
 TEST(StderrThatTakesNothing, ASignalWhileALineWaitsTakesTheNormalWayOut) {
-  // Standard error held by another thread for good, as the sound output's opening thread holds it
-  // silenced while a slow audio driver search goes on.
-  EXPECT_EXIT(RunGame([]() -> int {
-                OpenDisplay();
-                alarm(10);
-                std::thread([] {
-                  StderrLock().lock();
-                  for (;;) pause();
-                }).detach();
-                while (StderrLock().try_lock()) StderrLock().unlock();
-                raise(SIGTERM);
-                RuntimeError("Couldn't load the map!\n");
-              }),
-              testing::ExitedWithCode(128 + SIGTERM), "^display closed\n$");
-  // A pipe that takes nothing.
-  EXPECT_EXIT(RunGame([]() -> int {
-                OpenDisplay();
-                alarm(10);
-                say_fd = dup(STDERR_FILENO);
-                if (say_fd < 0) std::_Exit(98);
-                FillStandardError();
-                raise(SIGTERM);
-                RuntimeError("Couldn't load the map!\n");
-              }),
-              testing::ExitedWithCode(128 + SIGTERM), "^display closed\n$");
+  // A failed save's line, which waits a few seconds for a pipe that takes nothing, and the line
+  // of an error that ends the game, which the way out holds to its deadline.
+  struct Case {
+    const char* what;
+    int (*game)();
+  } cases[] = {
+      {"a failed save's line",
+       []() -> int {
+         OpenDisplay();
+         FillStandardError();
+         std::thread([] {
+           std::this_thread::sleep_for(std::chrono::milliseconds(50));
+           kill(getpid(), SIGTERM);
+         }).detach();
+         WriteError("Couldn't write the map!\n");
+         Say("went on");
+         return 0;
+       }},
+      {"a fatal error's line, the signal first",
+       []() -> int {
+         OpenDisplay();
+         FillStandardError();
+         raise(SIGTERM);
+         RuntimeError("Couldn't load the map!\n");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(
+        {
+          alarm(10);
+          say_fd = dup(STDERR_FILENO);
+          RunGame(c.game, Deadline::Held);
+        },
+        testing::ExitedWithCode(128 + SIGTERM), "^display closed\n$");
+  }
 }
 
 }  // namespace

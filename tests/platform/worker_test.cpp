@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,11 +45,8 @@ class WatchedBackend : public HeadlessBackend {
     Say("display gone");
     _exit(42);
   }
-  static void Say(const char* what) {
-    std::lock_guard<std::mutex> hold(StderrLock());
-    std::fprintf(stderr, "%s\n", what);
-    std::fflush(stderr);
-  }
+  // Written as the game writes its lines: never lost to the silence around the audio drivers.
+  static void Say(const char* what) { WriteError(std::string(what) + "\n"); }
   static bool gone;
 };
 bool WatchedBackend::gone = false;
@@ -176,16 +172,30 @@ TEST_F(WorkerTest, AWaitingMainThreadTakesASignalThroughExitWhileTheWorkGoesOn) 
   }
 }
 
-TEST_F(WorkerTest, LoadsStillGoingAsTheProcessEndsGiveUp) {
-  // A load that held up the exit would end the process only when it had read and decoded it all.
-  EXPECT_EXIT(RunGame([]() -> int {
-                SoundBatch batch({SoundFile{long_sound, 0, nullptr, ""}});
-                ExitStarts();
-                const SoundFile& file = batch.Finish()[0];
-                WatchedBackend::Say(file.sound ? "loaded" : file.why.c_str());
-                std::_Exit(0);
+// The batch a backend's display close waits for, and what its load gave.
+std::unique_ptr<SoundBatch> closing_batch;
+
+class BatchWaitingBackend : public WatchedBackend {
+ public:
+  void CloseDisplay() override {
+    if (closing_batch) {
+      const SoundFile& file = closing_batch->Finish()[0];
+      Say(file.sound ? "loaded" : file.why.c_str());
+    }
+    WatchedBackend::CloseDisplay();
+  }
+};
+
+TEST_F(WorkerTest, LoadsStillGoingAsTheGameEndsGiveUp) {
+  // The way out begins as the game ends, before its first step: a load still going gives up at
+  // its next step. One that went on would end only once it had read and decoded it all.
+  EXPECT_EXIT(RunGameOn<BatchWaitingBackend>([]() -> int {
+                OpenDisplay();
+                closing_batch = std::make_unique<SoundBatch>(
+                    std::vector<SoundFile>{SoundFile{long_sound, 0, nullptr, ""}});
+                End();
               }),
-              testing::ExitedWithCode(0), "^interrupted\n$");
+              testing::ExitedWithCode(0), "^interrupted\ndisplay closed\n$");
 }
 
 TEST_F(WorkerTest, AWaitingMainThreadLetsTheBackendNoticeADisplayThatHasGone) {

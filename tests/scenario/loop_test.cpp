@@ -369,7 +369,7 @@ TEST_F(LevelEnd, ThePassedEndShowsTheEndingUntilSpaceAndExitsWithStatus0) {
   backend->KeyPress(INTROS + 1, KEYSPACE);
   EXPECT_EXIT(
       {
-        std::at_quick_exit(ReportAtExit);
+        backend->at_shutdown = ReportAtExit;
         tiltball::main();
         std::exit(7);  // main must not return
       },

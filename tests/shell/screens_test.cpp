@@ -109,7 +109,7 @@ TEST_F(Screens, ADisplayThatCannotBeOpenedEndsTheProgram) {
               "^Couldn't open [^\n]*OpenGL display\n$");
 }
 
-// What the backend saw, reported by the exit handlers of a process that ends.
+// What the backend saw, reported by the last exit step of a process that ends.
 HeadlessBackend* reporting = nullptr;
 void ReportAtExit() {
   const HeadlessBackend& b = *reporting;
@@ -120,7 +120,7 @@ void ReportAtExit() {
                b.pointer_visible ? "pointer" : "nopointer");
 }
 
-// The displays opened and the pointer, at the exit of a process that ends.
+// The displays opened and the pointer, at the end of a process that ends.
 void ReportDisplaysAtExit() {
   std::fprintf(stderr, "displays %zu %s", reporting->opened.size(),
                reporting->pointer_visible ? "pointer" : "nopointer");
@@ -146,7 +146,7 @@ TEST_F(Screens, TheFirstIntrosFaultShowsOnceTheDisplayIsOpenAndThePointerHidden)
     EXPECT_EXIT(
         {
           reporting = &backend;
-          std::at_quick_exit(ReportDisplaysAtExit);
+          backend.at_shutdown = ReportDisplaysAtExit;
           showintros();
         },
         testing::ExitedWithCode(255),
@@ -206,15 +206,16 @@ TEST_F(Screens, TheEndingNeedsSpaceDownAfterAFrameAndPressedSinceItOpened) {
   backend.KeyPress(6, KEYSPACE);
   // Space is down after frame 6 only. The play display's last frame is never presented; the
   // 50 ms wait and six frames of 16 ms pass on the headless clock; a picture display with the
-  // picture driver's flags, the pointer hidden. Only the child that ends reports at its exit.
+  // picture driver's flags, the pointer hidden, closed by the way out like the play display
+  // before it. Only the child that ends reports at its end.
   EXPECT_EXIT(
       {
         reporting = &backend;
-        std::at_quick_exit(ReportAtExit);
+        backend.at_shutdown = ReportAtExit;
         showending();
       },
       testing::ExitedWithCode(0),
-      "^frames 6 displays 2 closed 1 clock 1146 last 1024x768x32@60 flags 2 picture "
+      "^frames 6 displays 2 closed 2 clock 1146 last 1024x768x32@60 flags 2 picture "
       "nopointer$");
 }
 

@@ -1,7 +1,11 @@
 // rungame.h -- a game run in a death test's child: gamemain through the application stub, on a
-// backend of the test's own, and the display it opens first.
+// backend of the test's own, and the display it opens first; the deadline's signal held for
+// children that test something else.
 #pragma once
 
+#include <pthread.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 
@@ -9,9 +13,25 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 
-// Installs a TestBackend and runs gamemain as the C entry would; the process ends with its status.
+// Holds the deadline's signal (a realtime signal, or SIGALRM where no timer can be made) in this
+// thread and every thread made from it from now on, so that a child testing a clean way out never
+// loses to the deadline on a busy machine: it stays pending, and the process ends its own way.
+inline void HoldTheDeadline() {
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, SIGALRM);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; sig++) sigaddset(&held, sig);
+  pthread_sigmask(SIG_BLOCK, &held, nullptr);
+}
+
+// Whether the child's deadline runs: only for the rows that test it.
+enum class Deadline { Held, Runs };
+
+// Installs a TestBackend and runs gamemain as the C entry would, where nothing catches what the
+// game throws (a death test would); the process ends with its status.
 template <class TestBackend>
-[[noreturn]] void RunGameOn(int (*gamemain)()) {
+[[noreturn]] void RunGameOn(int (*gamemain)(), Deadline deadline = Deadline::Held) noexcept {
+  if (deadline == Deadline::Held) HoldTheDeadline();
   InstallBackend(std::make_unique<TestBackend>());
   char arg0[] = "tiltball";
   char* argv[] = {arg0, nullptr};
