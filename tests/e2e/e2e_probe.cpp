@@ -17,7 +17,12 @@
 //                                       tga
 //   e2e_probe spawn PIDFILE ENDFILE COMMAND ARGS...
 //                                       runs the command, its process id in PIDFILE; once it
-//                                       has ended, writes "exited N" or "killed by N" to ENDFILE
+//                                       has ended, writes "exited N" or "killed by N" to ENDFILE,
+//                                       and on a second line "at MS", when it was reaped
+//   e2e_probe kill SIGNAL PID           sends the signal (a name: TERM, INT, HUP, QUIT, KILL,
+//                                       STOP, CONT) and prints when it did, "MS"
+//   e2e_probe now                       prints "MS", now
+//   (MS: milliseconds of the monotonic clock, the same for every command)
 //   e2e_probe close NAME                sends the close request (WM_DELETE_WINDOW) to every
 //                                       top-level window named NAME that takes one; exit 0
 //                                       when one did
@@ -33,7 +38,10 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cmath>
 #include <cstdint>
@@ -61,6 +69,12 @@ struct Picture {
 
   const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
 };
+
+long long MonotonicMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (long long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
 
 [[noreturn]] void Fail(const std::string& why) {
   std::fprintf(stderr, "e2e_probe: %s\n", why.c_str());
@@ -345,11 +359,32 @@ int main(int argc, char** argv) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
     }
+    const long long at = MonotonicMs();
     std::ofstream end(std::string(argv[3]) + ".part");
     if (WIFEXITED(status)) end << "exited " << WEXITSTATUS(status) << "\n";
     if (WIFSIGNALED(status)) end << "killed by " << WTERMSIG(status) << "\n";
+    end << "at " << at << "\n";
     end.close();
     std::rename((std::string(argv[3]) + ".part").c_str(), argv[3]);
+    return 0;
+  }
+  if (command == "kill" && argc == 4) {
+    const struct {
+      const char* name;
+      int number;
+    } signals[] = {{"TERM", SIGTERM}, {"INT", SIGINT},   {"HUP", SIGHUP},  {"QUIT", SIGQUIT},
+                   {"KILL", SIGKILL}, {"STOP", SIGSTOP}, {"CONT", SIGCONT}};
+    for (const auto& sig : signals) {
+      if (std::strcmp(argv[2], sig.name) != 0) continue;
+      const long long at = MonotonicMs();
+      if (kill(pid_t(Int(argv[3])), sig.number) != 0) Fail("cannot send the signal");
+      std::printf("%lld\n", at);
+      return 0;
+    }
+    Fail(std::string("no signal named ") + argv[2]);
+  }
+  if (command == "now" && argc == 2) {
+    std::printf("%lld\n", MonotonicMs());
     return 0;
   }
   if (command == "close" && argc == 3) {
@@ -369,7 +404,7 @@ int main(int argc, char** argv) {
     for (;;) accept(server, nullptr, nullptr);  // kept open, never read or answered
   }
   std::fputs(
-      "usage: e2e_probe pixel|near|text|mean|shows|flatmap|silentwav|picture|spawn|close|"
+      "usage: e2e_probe pixel|near|text|mean|shows|flatmap|silentwav|picture|spawn|kill|now|close|"
       "keeps|mute ...\n",
       stderr);
   return 2;

@@ -8,7 +8,8 @@
 # (prlimit on the running editor, the soft limit only) fails as a failed save does: one line on
 # standard error and in the status text, the file and the edits kept, no temporary file left;
 # the save once the limit is lifted is the one checked. Then TERM while a save waits on a slow
-# disk leaves the map as it was and no temporary file.
+# disk leaves the map as it was and no temporary file, and TERM during a save in place (a folder
+# that takes no new file) leaves the map whole.
 source "$E2E_LIB"
 need_game
 EDITOR=${E2E_EDITOR:?the test-only editor executable}
@@ -115,15 +116,20 @@ wait_exit 30
   auto 3 4 auto 4 4 auto 3 5 manual 8 6 $((PICK + 1)) || fail "the saved map is not what was painted"
 
 # TERM while a save waits in a slow disk's fsync: the game ends with 128 + the signal at its
-# deadline, with the temporary file removed and the map on disk the one saved before, whole.
-SLOW=${SLOW_FSYNC:?the slow fsync library}
+# deadline, with the temporary file removed and the map on disk the one saved before, whole. The
+# fsync is far longer than the deadline, so that the save cannot end first on a busy machine.
+SLOW=${SLOW_DISK:?the slow disk library}
 cp "$WORK/game/maps/1/map1.map" "$WORK/saved.map"
-LD_PRELOAD=$SLOW SLOW_FSYNC_MS=1500 start_game "$WORK/game" "$(basename "$EDITOR")"
-wait_screen 60 shows "$GAME_DIR/Graphics/intro2.png" || fail "slow disk: the second intro never showed"
-key key space
-wait_screen 60 editor_on_screen "Mode:     [CTRL]  Auto" || fail "slow disk: the editor never showed"
-click $((10 * 64 + 32)) $((4 * 64 + 32))
-key key 0
+editor_saving() {
+  local what=$1
+  wait_screen 60 shows "$GAME_DIR/Graphics/intro2.png" || fail "$what: the second intro never showed"
+  key key space
+  wait_screen 60 editor_on_screen "Mode:     [CTRL]  Auto" || fail "$what: the editor never showed"
+  click $((10 * 64 + 32)) $((4 * 64 + 32))
+  key key 0
+}
+WRAP="env LD_PRELOAD=$SLOW SLOW_FSYNC_MS=5000" spawn_game "$WORK/game" "" "$(basename "$EDITOR")"
+editor_saving "slow disk"
 end=$((SECONDS + 30))
 until [ -n "$(find "$WORK/game/maps/1" -name '.map1.map.*')" ]; do
   [ "$SECONDS" -lt "$end" ] || fail "slow disk: 0 began no save"
@@ -131,11 +137,51 @@ until [ -n "$(find "$WORK/game/maps/1" -name '.map1.map.*')" ]; do
   sleep 0.02
 done
 sleep 0.2
-kill -TERM "$GAME_PID"
-wait_exit 10
-[ "$STATUS" -eq 143 ] || fail "slow disk: TERM during the save ended the editor with status $STATUS"
+signal_ends TERM 143 1000 "slow disk: TERM during the save"
 leftover=$(find "$WORK/game/maps/1" -name '.map1.map.*')
 [ -z "$leftover" ] || fail "slow disk: TERM during the save left $leftover"
 cmp -s "$WORK/saved.map" "$WORK/game/maps/1/map1.map" ||
   fail "slow disk: TERM during the save changed the map file"
+echo "ok: TERM during a slow save ($TOOK ms)"
+
+# A folder that takes no new file (the editor run as nobody, the map its own to write): the map is
+# rewritten where it stands. TERM while its slow write or its slow fsync goes on leaves it whole,
+# the level just painted: the write goes on to its end first, past the deadline if it must.
+if [ "$(id -u)" = 0 ]; then
+  for slow in SLOW_WRITE_MS SLOW_FSYNC_MS; do
+    what="in place, TERM during the $([ $slow = SLOW_WRITE_MS ] && echo write || echo fsync)"
+    rm -rf "$WORK/inplace"
+    cp -r "$WORK/game" "$WORK/inplace"
+    cp "$WORK/saved.map" "$WORK/inplace/maps/1/map1.map"
+    chmod -R a+rX "$WORK"
+    chmod 755 "$WORK/inplace/maps/1"
+    chmod 666 "$WORK/inplace/maps/1/map1.map"
+    WRAP="env LD_PRELOAD=$SLOW $slow=2000 setpriv --reuid=65534 --regid=65534 --clear-groups" \
+      spawn_game "$WORK/inplace" "" "$(basename "$EDITOR")"
+    editor_saving "$what"
+    end=$((SECONDS + 30))
+    # The write: the file cut to nothing, then written whole after 2 s. The fsync: the file
+    # already holds the new level.
+    if [ $slow = SLOW_WRITE_MS ]; then
+      until [ "$(stat -c %s "$WORK/inplace/maps/1/map1.map")" -eq 0 ]; do
+        [ "$SECONDS" -lt "$end" ] || fail "$what: 0 began no save"
+        sleep 0.02
+      done
+    else
+      while cmp -s "$WORK/saved.map" "$WORK/inplace/maps/1/map1.map"; do
+        [ "$SECONDS" -lt "$end" ] || fail "$what: 0 began no save"
+        sleep 0.02
+      done
+    fi
+    sleep 0.2
+    send TERM "$GAME_PID"
+    ended 143 "$what"
+    "$CHECK" "$WORK/saved.map" "$WORK/inplace/maps/1/map1.map" auto 10 4 ||
+      fail "$what: the map is not the level saved, whole ($(stat -c %s "$WORK/inplace/maps/1/map1.map") bytes)"
+    [ "$(find "$WORK/inplace/maps/1" -type f | wc -l)" -eq 1 ] || fail "$what: files were left"
+    echo "ok: $what"
+  done
+else
+  echo "skipped: saves in place (only root can become nobody)"
+fi
 echo "PASS"

@@ -195,7 +195,8 @@ started() {
   [ -n "$GAME_PID" ] || fail "the game did not start"
 }
 
-# ended STATUS WHAT: waits for the spawned game's end and checks it ended with STATUS.
+# ended STATUS WHAT: waits for the spawned game's end and checks it ended with STATUS; when it was
+# reaped (the probe's clock, in ms) in ENDED_AT.
 ended() {
   local want=$1 what=$2
   local end=$((SECONDS + 30))
@@ -204,28 +205,32 @@ ended() {
   wait "$SPAWNER"
   ! kill -0 "$GAME_PID" 2>/dev/null || fail "$what: the game's process is left"
   GAME_PID=
-  [ "$(cat "$WORK/end" 2>/dev/null)" = "exited $want" ] ||
-    fail "$what: the game ended with '$(cat "$WORK/end" 2>/dev/null)', not 'exited $want'"
+  local how
+  how=$(head -n 1 "$WORK/end")
+  ENDED_AT=$(sed -n 's/^at //p' "$WORK/end")
+  [ "$how" = "exited $want" ] || fail "$what: the game ended with '$how', not 'exited $want'"
 }
 
-# Milliseconds of the monotonic clock.
-now_ms() {
-  local up
-  read -r up _ </proc/uptime
-  echo $((${up%.*} * 1000 + 10#${up#*.} * 10))
+# send NAME PID: sends the signal and keeps when it did (the probe's clock, in ms) in SENT_AT.
+send() {
+  SENT_AT=$("$PROBE" kill "$1" "$2") || fail "cannot send $1 to $2"
+}
+
+# ends_within STATUS LIMIT WHAT: once a signal was sent (send), the spawned game must end with
+# STATUS within LIMIT ms of it, by the probe's clock, not the script's: a script that a busy
+# machine holds up adds nothing. The time it took in TOOK.
+ends_within() {
+  local want=$1 limit=$2 what=$3
+  ended "$want" "$what"
+  TOOK=$((ENDED_AT - SENT_AT))
+  [ "$TOOK" -le "$limit" ] || fail "$what: the game took $TOOK ms to end, more than $limit"
 }
 
 # signal_ends NAME STATUS LIMIT WHAT: sends the signal to the spawned game, which must end with
 # STATUS within LIMIT ms; the time it took in TOOK.
 signal_ends() {
-  local name=$1 want=$2 limit=$3 what=$4 start end=$((SECONDS + 10))
-  start=$(now_ms)
-  kill -s "$name" "$GAME_PID"
-  while [ ! -s "$WORK/end" ] && [ "$SECONDS" -lt "$end" ]; do sleep 0.01; done
-  TOOK=$(($(now_ms) - start))
-  [ -s "$WORK/end" ] || fail "$what: the game did not end within 10 s of $name"
-  ended "$want" "$what"
-  [ "$TOOK" -le "$limit" ] || fail "$what: the game took $TOOK ms to end, more than $limit"
+  send "$1" "$GAME_PID"
+  ends_within "$2" "$3" "$4"
 }
 
 # Resident memory of the game in kB.

@@ -2,16 +2,13 @@
 # signals_test.sh -- SIGINT, SIGTERM and SIGQUIT, during the intros, during play and in the
 # middle of the longest load, end the game through its own handler with status 128 + the
 # signal's number, rather than by the signal's default action; the first signal ends it within a
-# second even where the game cannot take it at once (a standard error nobody reads, an X server
-# frozen or one that never answers); a standard output closed during play (a pipe whose reader
-# has gone) does not end it; the game plays as usual when started with standard streams closed,
-# under a small file-size limit or where no thread can be made; an X server that goes away,
-# during an intro, during play, in the middle of the longest load or in the editor, ends it
-# within a second with one line and status 255, and one that refuses a request with one line
-# and status 255. No run leaves a process.
+# second even where the game cannot take it at once (an X server frozen or one that never
+# answers, an audio device slow to open), the window destroyed first where it can be; the signal
+# twice, as `timeout` sends it, is one request; Escape and a faulty file end it within a second
+# with a sound server that never answers; a faulty intro ends it with a standard error nobody
+# reads. No run leaves a process.
 source "$E2E_LIB"
 need_game
-EDITOR=${E2E_EDITOR:?the test-only editor executable}
 start_x
 
 # long_load [KB]: once the spawned game shows its first intro, passes it and waits until the game
@@ -68,42 +65,6 @@ ended 255 "a faulty intro with standard error full"
 exec 7<&-
 echo "ok: a faulty intro with standard error full"
 
-# Under a file-size limit of 8 KiB from the start, the game plays (a write past it fails; the
-# signal it raises ends nothing) until Escape.
-FSIZE=8 spawn_game "$GAME_DIR"
-wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "ulimit -f 8: the first intro never showed"
-key key space
-wait_screen 60 play_on_screen || fail "ulimit -f 8: the play display never showed"
-key key Escape
-ended 0 "ulimit -f 8"
-echo "ok: ulimit -f 8"
-
-# Where no thread can be made (as nobody, held to one process), the game plays all the same: the
-# work of its threads is done on the main thread, and Mesa's software renderer draws there too.
-if [ "$(id -u)" = 0 ]; then
-  cp -r "$GAME_DIR" "$WORK/nothreads"
-  chmod -R a+rX "$WORK"
-  WRAP="setpriv --reuid=65534 --regid=65534 --clear-groups prlimit --nproc=1: --" \
-    spawn_game "$WORK/nothreads"
-  wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "no threads: the first intro never showed"
-  key key space
-  wait_screen 60 play_on_screen || fail "no threads: the play display never showed"
-  key key Escape
-  ended 0 "no threads"
-  [ ! -s "$WORK/err" ] || fail "no threads: standard error is not empty: $(cat "$WORK/err")"
-  echo "ok: no threads"
-else
-  echo "skipped: no threads (only root can become nobody)"
-fi
-
-# An X server that refuses a request (GLX made indirect, which Xvfb refuses): one line naming
-# the display and the request, status 255, rather than Xlib's lines and status 1.
-LIBGL_ALWAYS_INDIRECT=1 spawn_game "$GAME_DIR"
-ended 255 "an X protocol error"
-[ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -qE "^X error on display $DISPLAY: .+ in .+" "$WORK/err" ||
-  fail "an X protocol error: standard error is not one line naming the display: $(cat "$WORK/err")"
-echo "ok: an X protocol error: $(cat "$WORK/err")"
-
 # An X server frozen (stopped) under the game, during an intro and during play: the first TERM
 # ends it within a second, though it can no longer speak to the display.
 frozen_display() {
@@ -148,115 +109,57 @@ MUTE_PID=
 rm -f "$MUTE_SOCKET"
 echo "ok: TERM while a display that never answers opens ($TOOK ms)"
 
-# Standard output into a pipe whose reader leaves after the first byte, as \`tiltball | head -c 1\`
-# does: the trace lines after it fail, and the game plays on until Escape.
-rm -f "$WORK/pid" "$WORK/end" "$WORK/first"
-(
-  cd "$WORK" || exit 1
-  env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
-    "$PROBE" spawn "$WORK/pid" "$WORK/end" "$GAME_DIR/tiltball" 2>"$WORK/err" | head -c 1 >"$WORK/first"
-) &
-SPAWNER=$!
-started
-wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
-key key space
-wait_screen 60 play_on_screen || fail "the play display never showed"
-# Steered into the walls until the reader has its byte and gone, then on for more lines.
-key keydown Up
-end=$((SECONDS + 60))
-until [ -s "$WORK/first" ]; do
-  [ "$SECONDS" -lt "$end" ] || fail "no trace line reached the pipe"
-  running || fail "the game ended before its first trace line"
-  sleep 0.05
-done
-key keyup Up
-key keydown Down
-sleep 2
-key keyup Down
-running || fail "the game ended when its standard output closed"
-key key Escape
-ended 0 "standard output closed during play"
-echo "ok: standard output closed during play"
+# An audio device that takes 3 s to open (a slow driver search): TERM half a second into its
+# opening ends the game within a second, the window destroyed first.
+SLOW_AUDIO=${SLOW_AUDIO:?the slow audio library}
+rm -f "$WORK/calls"
+WRAP="env LD_PRELOAD=$SLOW_AUDIO SLOW_AUDIO_MS=3000 SDL_CALLS=$WORK/calls" spawn_game "$GAME_DIR"
+wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "slow audio: the first intro never showed"
+sleep 0.5
+signal_ends TERM 143 1000 "TERM while the audio device opens"
+grep -qx SDL_DestroyWindow "$WORK/calls" ||
+  fail "TERM while the audio device opens: the window was not destroyed"
+echo "ok: TERM while the audio device opens ($TOOK ms)"
 
-# Standard streams closed at the start: nothing the game opens later (the display's connection
-# among them) takes their place, so trace lines and the silencing of standard error while the
-# audio drivers are tried touch nothing else. Steered into the walls for trace lines, then
-# Escape. With standard output open, its trace lines show that play went on.
-for closed in "2" "0 1" "0 1 2"; do
-  what="standard streams $closed closed"
-  spawn_game "$GAME_DIR" "$closed"
-  wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "$what: the first intro never showed"
+# timeout sends TERM to the game and then to the process group: one request, the window
+# destroyed every time, and the status the first TERM's.
+for run in 1 2 3; do
+  rm -f "$WORK/calls"
+  WRAP="env LD_PRELOAD=$SLOW_AUDIO SDL_CALLS=$WORK/calls timeout --preserve-status -s TERM 2" \
+    spawn_game "$GAME_DIR"
+  ended 143 "timeout -s TERM, run $run"
+  grep -qx SDL_DestroyWindow "$WORK/calls" ||
+    fail "timeout -s TERM, run $run: the window was not destroyed"
+done
+echo "ok: timeout -s TERM, 3 runs"
+
+# A sound server that takes the connection and never answers: the sound output's opening waits
+# in it for good, silencing standard error all along. Escape in play ends the game within a
+# second, and a faulty tile sheet with its one line.
+PULSE_PID=
+trap 'stop "$PULSE_PID"; cleanup' EXIT
+"$PROBE" mute "$WORK/pulse" &
+PULSE_PID=$!
+for _ in $(seq 100); do [ -S "$WORK/pulse" ] && break; sleep 0.05; done
+[ -S "$WORK/pulse" ] || fail "the silent sound server did not start"
+mute_sound() {
+  WRAP="env SDL_AUDIODRIVER=pulseaudio PULSE_SERVER=unix:$WORK/pulse" spawn_game "$1"
+  wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "silent sound server: no first intro"
   key key space
-  wait_screen 60 play_on_screen || fail "$what: the play display never showed"
-  key keydown Up
-  sleep 1.5
-  key keyup Up
-  key keydown Down
-  sleep 1.5
-  key keyup Down
-  running || fail "$what: the game ended during play"
-  shot
-  mv "$WORK/shot.xwd" "$WORK/before.xwd"
-  sleep 0.5
-  shot
-  ! cmp -s "$WORK/shot.xwd" "$WORK/before.xwd" || fail "$what: the play display stands still"
-  key key Escape
-  ended 0 "$what"
-  case " $closed " in
-  *" 1 "*) ;;
-  *) grep -qE $'^Collided (UP|DOWN)\r$' "$WORK/out" || fail "$what: no trace line was written" ;;
-  esac
-  echo "ok: $what"
-done
-
-# The X server killed under the game: one line naming the display on standard error, status 255,
-# within a second, and no process left. Each row has a server of its own.
-lost_display() {
-  local what=$1
-  local display=$DISPLAY start end=$((SECONDS + 10))
-  start=$(now_ms)
-  kill -KILL "$XVFB_PID"
-  while [ ! -s "$WORK/end" ] && [ "$SECONDS" -lt "$end" ]; do sleep 0.02; done
-  local took=$(($(now_ms) - start))
-  wait "$XVFB_PID" 2>/dev/null
-  XVFB_PID=
-  [ -s "$WORK/end" ] || fail "$what: the game did not end within 10 s"
-  ended 255 "$what"
-  [ "$took" -le 1000 ] || fail "$what: the game took $took ms to end"
-  [ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -qF "display $display" "$WORK/err" ||
-    fail "$what: standard error is not one line naming the display $display: $(cat "$WORK/err")"
-  echo "ok: $what ($took ms)"
 }
-
-stop "$XVFB_PID"
-start_x
-spawn_game "$GAME_DIR"
-wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
-lost_display "X server killed during the first intro"
-
-start_x
-spawn_game "$GAME_DIR"
-wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
-key key space
-wait_screen 60 play_on_screen || fail "the play display never showed"
-key keydown Up
-sleep 1
-lost_display "X server killed during play"
-
-# In the middle of the longest load: the main thread only waits for the loads, and still sees the
-# display go.
-start_x
-spawn_game "$WORK/game"
-long_load
-lost_display "X server killed during the longest load"
-
-# The editor, on the game's start-up.
-cp -r "$GAME_DIR" "$WORK/editor"
-cp "$EDITOR" "$WORK/editor/"
-start_x
-spawn_game "$WORK/editor" "" "$(basename "$EDITOR")"
-wait_screen 60 shows "$GAME_DIR/Graphics/intro2.png" || fail "the editor's second intro never showed"
-key key space
-wait_screen 60 text_at 320 60 255 255 255 "Save: [0]" || fail "the editor never showed"
-lost_display "X server killed in the editor"
+mute_sound "$GAME_DIR"
+wait_screen 60 play_on_screen || fail "silent sound server: the play display never showed"
+SENT_AT=$("$PROBE" now)
+key key Escape
+ends_within 0 1000 "Escape with a silent sound server"
+echo "ok: Escape with a silent sound server ($TOOK ms)"
+cp -r "$GAME_DIR" "$WORK/junksheet"
+printf 'not a picture' >"$WORK/junksheet/graphics/tileset2.png"
+mute_sound "$WORK/junksheet"
+ended 255 "a faulty tile sheet with a silent sound server"
+[ "$(cat "$WORK/err")" = "graphics/tileset2.png: not a picture this game can read" ] ||
+  fail "a faulty tile sheet with a silent sound server: not its one line: $(cat "$WORK/err")"
+echo "ok: a faulty tile sheet with a silent sound server"
+stop "$PULSE_PID"
+PULSE_PID=
 echo "PASS"

@@ -1,0 +1,65 @@
+// slow_audio.cpp -- preloaded into the game by the signals' end-to-end test: SDL_OpenAudioDevice
+// waits SLOW_AUDIO_MS milliseconds before it opens the device, as a slow driver search does, and
+// the window's destruction and SDL's shutdown are noted, a line each, in the file SDL_CALLS.
+#include <SDL.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+long long NowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (long long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+void Note(const char* call) {
+  const char* path = std::getenv("SDL_CALLS");
+  if (!path) return;
+  const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  if (write(fd, call, std::strlen(call)) < 0 || write(fd, "\n", 1) < 0) {
+  }
+  close(fd);
+}
+
+template <typename Function>
+Function Real(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int iscapture,
+                                                 const SDL_AudioSpec* desired,
+                                                 SDL_AudioSpec* obtained, int changes) {
+  using Open = SDL_AudioDeviceID (*)(const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int);
+  static const Open real = Real<Open>("SDL_OpenAudioDevice");
+  const char* ms = std::getenv("SLOW_AUDIO_MS");
+  const long long until = NowMs() + (ms ? std::atoi(ms) : 0);
+  // A sleep that a signal's handler interrupts is taken up again, as a driver's wait would be.
+  while (NowMs() < until) {
+    const timespec step{0, 10 * 1000000L};
+    nanosleep(&step, nullptr);
+  }
+  return real(device, iscapture, desired, obtained, changes);
+}
+
+extern "C" void SDL_DestroyWindow(SDL_Window* window) {
+  using Destroy = void (*)(SDL_Window*);
+  static const Destroy real = Real<Destroy>("SDL_DestroyWindow");
+  Note("SDL_DestroyWindow");
+  real(window);
+}
+
+extern "C" void SDL_Quit(void) {
+  using Quit = void (*)();
+  static const Quit real = Real<Quit>("SDL_Quit");
+  Note("SDL_Quit");
+  real();
+}
