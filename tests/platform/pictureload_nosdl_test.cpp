@@ -11,16 +11,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/headless/headless.h"
 #include "platform/image/image.h"
 #include "platform/image/pictureload.h"
 #include "platform/loaderror.h"
 #include "tests/support/picture_fixture.h"
 #include "tests/support/png_fixture.h"
+#include "tests/support/rungame.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -33,6 +36,8 @@ struct Call {
 std::mutex calls_lock;
 std::vector<Call> calls;
 std::atomic<bool> taking{false};
+// Set for a child whose TERM comes while SDL decodes a BMP.
+bool term_in_bmp_decode = false;
 
 void Note(const char* what) {
   std::lock_guard<std::mutex> hold(calls_lock);
@@ -64,6 +69,7 @@ SDL_RWops* __wrap_SDL_RWFromConstMem(const void* mem, int size) {
 }
 SDL_Surface* __wrap_SDL_LoadBMP_RW(SDL_RWops* src, int freesrc) {
   Note("SDL");
+  if (term_in_bmp_decode) raise(SIGTERM);
   return __real_SDL_LoadBMP_RW(src, freesrc);
 }
 SDL_Surface* __wrap_IMG_LoadTGA_RW(SDL_RWops* src) {
@@ -179,6 +185,23 @@ TEST(PictureLoadWithoutSdl, CallsNoSdlFunctionOnItsThreadAndGivesWhatLoadImageGi
   EXPECT_EQ(missing.Take(why), nullptr);
   EXPECT_EQ(why, "file is missing");
   EXPECT_EQ(LoadError(), "untouched");
+}
+
+TEST(PictureLoadNoSdl, ATermWhileSDLDecodesAPictureThatTurnsOutDamagedEndsTheGameForTheTerm) {
+  // The decode on a thread of its own takes no signal on the way; the fault it finds is not the
+  // game's end, the signal is.
+  TempDir dir;
+  static std::string cut;
+  cut = dir.file("cut.bmp");
+  WriteFile(cut, BMPFile(64, 64, std::vector<uint8_t>(64 * 64 * 4, 200), 24).substr(0, 80));
+  EXPECT_EXIT(RunGameOn<HeadlessBackend>([]() -> int {
+                term_in_bmp_decode = true;
+                PictureLoad load(cut, AUTOIMAGEFLAGS, PictureLoad::NoSdl{});
+                std::string why;
+                if (!load.Take(why)) LoadFailed(cut, why);
+                return 0;
+              }),
+              testing::ExitedWithCode(128 + SIGTERM), "^$");
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // pictureload_test.cpp -- a picture loaded on a thread of its own gives what LoadImage and
-// LoadAnimImage give, and its fault, without touching the caller's LoadError.
+// LoadAnimImage give, and its fault, without touching the caller's LoadError; the threads that
+// SDL decodes on keep nothing of SDL's once they end.
 #include "platform/image/pictureload.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <vector>
 
 #include "platform/image/image.h"
 #include "platform/loaderror.h"
+#include "tests/support/picture_fixture.h"
 #include "tests/support/png_fixture.h"
 #include "tests/support/tempdir.h"
 
@@ -38,5 +41,22 @@ TEST(PictureLoad, GivesThePictureOrWhyNot) {
   EXPECT_EQ(why, "holds only 2 cells of 64x64, 3 needed");
   EXPECT_EQ(LoadError(), "untouched");
 }
+
+#ifndef __SANITIZE_ADDRESS__  // which keeps the heap's books itself
+TEST(PictureLoad, AThreadThatSDLDecodedOnKeepsNothingOfSDLsOnceItEnds) {
+  // A damaged BMP: SDL sets its error text, kept per thread, on each load's own thread.
+  TempDir dir;
+  WriteFile("cut.bmp", BMPFile(64, 64, std::vector<uint8_t>(64 * 64 * 4, 200), 24).substr(0, 80));
+  const auto load = [] {
+    PictureLoad cut("cut.bmp", AUTOIMAGEFLAGS);
+    std::string why;
+    EXPECT_EQ(cut.Take(why), nullptr);
+  };
+  load();  // what SDL keeps once for the process
+  const size_t before = mallinfo2().uordblks;
+  for (int n = 0; n < 1000; n++) load();
+  EXPECT_LT(mallinfo2().uordblks, before + 16 * 1024);
+}
+#endif
 
 }  // namespace
