@@ -19,6 +19,7 @@
 #include "platform/loaderror.h"
 #include "platform/signals.h"
 #include "tests/support/peakmemory.h"
+#include "tests/support/rungame.h"
 #include "tests/support/tempdir.h"
 
 TEST(Bank, PeeksAreLittleEndianAndSmallReadsUnsigned) {
@@ -138,6 +139,7 @@ TEST(BankDeathTest, ALoadGivenUpForASignalHasNotFilledABufferOfTheFilesSize) {
   ASSERT_EQ(truncate("big.bin", 256 << 20), 0);
   EXPECT_EXIT(
       {
+        HoldTheDeadline();  // the load's own end is tested here, not the deadline's
         HandleSignals();
         raise(SIGTERM);
         ResetPeakMemory();

@@ -1,6 +1,6 @@
 // worker_test.cpp -- work the platform hands to threads of its own: where no thread can be made,
 // the picture loads, the sound batch and the sound output's opening are done on the caller and
-// still give their results; and a main thread that waits takes an exit signal through exit even
+// still give their results; and a main thread that waits takes an exit signal the normal way even
 // while the work cannot give up, and lets the backend notice a display that has gone.
 #include "platform/worker.h"
 
@@ -141,7 +141,7 @@ TEST_F(WorkerTest, WhereNoThreadCanBeMadeTheLoadsAndTheSoundOutputAreDoneOnTheCa
               testing::ExitedWithCode(0), "^loaded\ndisplay closed\n$");
 }
 
-TEST_F(WorkerTest, AWaitingMainThreadTakesASignalThroughExitWhileTheWorkGoesOn) {
+TEST_F(WorkerTest, AWaitingMainThreadTakesASignalTheNormalWayWhileTheWorkGoesOn) {
   struct Case {
     const char* what;
     int (*game)();
@@ -167,7 +167,7 @@ TEST_F(WorkerTest, AWaitingMainThreadTakesASignalThroughExitWhileTheWorkGoesOn) 
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    // Taken by the wait, so the exit handlers run and the display closes.
+    // Taken by the wait, so the exit steps run and the display closes.
     EXPECT_EXIT(RunGame(c.game), testing::ExitedWithCode(128 + SIGTERM), "^display closed\n$");
   }
 }
