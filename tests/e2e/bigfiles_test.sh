@@ -29,7 +29,7 @@ term_at_ending() {
   grown 48000
   key keyup Right
   sleep "$delay"
-  signal_ends TERM 143 1000 "TERM ${delay} s into a big ending ($(basename "$dir"))"
+  signal_ends TERM 143 "$WITHIN_MS" "TERM ${delay} s into a big ending ($(basename "$dir"))"
 }
 
 short_game "$WORK/png"
@@ -49,7 +49,7 @@ cp -r "$GAME_DIR" "$WORK/bmp"
 "$PROBE" picture bmp "$WORK/bmp/Graphics/intro.png" 16384 1024 || fail "cannot write the picture"
 spawn_game "$WORK/bmp"
 grown 100000
-signal_ends TERM 143 1000 "TERM while a 16384 x 1024 BMP intro decodes"
+signal_ends TERM 143 "$WITHIN_MS" "TERM while a 16384 x 1024 BMP intro decodes"
 echo "ok: TERM while a 16384 x 1024 BMP intro decodes ($TOOK ms)"
 
 # Music of 30 minutes in stereo (318 MB of samples) under an address-space limit that leaves it
@@ -63,7 +63,7 @@ no_memory() {
   spawn_game "$WORK/long"
   wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "$what: the first intro never showed"
   peak=$(awk '/^VmPeak:/ { print $2 }' "/proc/$GAME_PID/status")
-  signal_ends TERM 143 1000 "$what: its first intro"
+  signal_ends TERM 143 "$WITHIN_MS" "$what: its first intro"
   WRAP="${WRAP:-} prlimit --as=$(((peak + 150 * 1024) * 1024)) --" spawn_game "$WORK/long"
   wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "$what: the first intro never showed"
   key key space

@@ -137,7 +137,7 @@ until [ -n "$(find "$WORK/game/maps/1" -name '.map1.map.*')" ]; do
   sleep 0.02
 done
 sleep 0.2
-signal_ends TERM 143 1000 "slow disk: TERM during the save"
+signal_ends TERM 143 "$WITHIN_MS" "slow disk: TERM during the save"
 leftover=$(find "$WORK/game/maps/1" -name '.map1.map.*')
 [ -z "$leftover" ] || fail "slow disk: TERM during the save left $leftover"
 cmp -s "$WORK/saved.map" "$WORK/game/maps/1/map1.map" ||

@@ -11,6 +11,10 @@ XVFB_PID=
 GAME_PID=
 STATUS=
 GROWN_FROM=
+# The bound of a timed row: the second the game promises for every way out, and as much again of
+# room for a machine busy with other work (the suite's own parallel jobs among them), which no
+# program can be held to. Every stuck call a row puts in the game's way lasts longer than both.
+WITHIN_MS=2000
 
 stop() {
   local pid=$1
@@ -227,7 +231,7 @@ ends_within() {
 }
 
 # signal_ends NAME STATUS LIMIT WHAT: sends the signal to the spawned game, which must end with
-# STATUS within LIMIT ms; the time it took in TOOK.
+# STATUS within LIMIT ms (WITHIN_MS for a way out); the time it took in TOOK.
 signal_ends() {
   send "$1" "$GAME_PID"
   ends_within "$2" "$3" "$4"

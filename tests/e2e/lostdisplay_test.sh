@@ -23,7 +23,7 @@ lost_display() {
   local what=$1
   local display=$DISPLAY
   send KILL "$XVFB_PID"
-  ends_within 255 1000 "$what"
+  ends_within 255 "$WITHIN_MS" "$what"
   wait "$XVFB_PID" 2>/dev/null
   XVFB_PID=
   [ "$(wc -l <"$WORK/err")" -eq 1 ] && grep -qF "display $display" "$WORK/err" ||

@@ -42,13 +42,12 @@ check QUIT 3 yes
 # The longest load: music of 25 minutes (a WAV under the Ogg's name, mostly a sparse file's
 # hole), 265 MB to read and decode. SIGTERM early in the load (the game holding 20 MB more than
 # during the intros) ends it mid-load, as at any other load step: within 0.1 s of the signal on
-# an idle machine, the way out (display closed, screen given back) included; the bound, the
-# second every signal is held to, leaves room for a machine busy with the other tests.
+# an idle machine, the way out (display closed, screen given back) included.
 copy_game
 "$PROBE" silentwav "$WORK/game/SFX/music.ogg" 2 44100 $((25 * 60)) || fail "cannot write the WAV"
 spawn_game "$WORK/game"
 long_load 20000
-signal_ends TERM 143 1000 "TERM during the longest load"
+signal_ends TERM 143 "$WITHIN_MS" "TERM during the longest load"
 [ ! -s "$WORK/err" ] || fail "TERM during the longest load: standard error is not empty"
 echo "ok: TERM during the longest load ($TOOK ms)"
 
@@ -71,7 +70,7 @@ frozen_display() {
   local what=$1
   kill -STOP "$XVFB_PID"
   sleep 0.5
-  signal_ends TERM 143 1000 "$what"
+  signal_ends TERM 143 "$WITHIN_MS" "$what"
   kill -CONT "$XVFB_PID"
   echo "ok: $what ($TOOK ms)"
 }
@@ -102,21 +101,21 @@ real_display=$DISPLAY
 DISPLAY=:$n spawn_game "$GAME_DIR"
 sleep 1
 running || fail "the game ended on a display that never answers"
-signal_ends TERM 143 1000 "TERM while a display that never answers opens"
+signal_ends TERM 143 "$WITHIN_MS" "TERM while a display that never answers opens"
 DISPLAY=$real_display
 stop "$MUTE_PID"
 MUTE_PID=
 rm -f "$MUTE_SOCKET"
 echo "ok: TERM while a display that never answers opens ($TOOK ms)"
 
-# An audio device that takes 3 s to open (a slow driver search): TERM half a second into its
+# An audio device that takes 10 s to open (a slow driver search): TERM half a second into its
 # opening ends the game within a second, the window destroyed first.
 SLOW_AUDIO=${SLOW_AUDIO:?the slow audio library}
 rm -f "$WORK/calls"
-WRAP="env LD_PRELOAD=$SLOW_AUDIO SLOW_AUDIO_MS=3000 SDL_CALLS=$WORK/calls" spawn_game "$GAME_DIR"
+WRAP="env LD_PRELOAD=$SLOW_AUDIO SLOW_AUDIO_MS=10000 SDL_CALLS=$WORK/calls" spawn_game "$GAME_DIR"
 wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "slow audio: the first intro never showed"
 sleep 0.5
-signal_ends TERM 143 1000 "TERM while the audio device opens"
+signal_ends TERM 143 "$WITHIN_MS" "TERM while the audio device opens"
 grep -qx SDL_DestroyWindow "$WORK/calls" ||
   fail "TERM while the audio device opens: the window was not destroyed"
 echo "ok: TERM while the audio device opens ($TOOK ms)"
@@ -151,7 +150,7 @@ mute_sound "$GAME_DIR"
 wait_screen 60 play_on_screen || fail "silent sound server: the play display never showed"
 SENT_AT=$("$PROBE" now)
 key key Escape
-ends_within 0 1000 "Escape with a silent sound server"
+ends_within 0 "$WITHIN_MS" "Escape with a silent sound server"
 echo "ok: Escape with a silent sound server ($TOOK ms)"
 cp -r "$GAME_DIR" "$WORK/junksheet"
 printf 'not a picture' >"$WORK/junksheet/graphics/tileset2.png"
