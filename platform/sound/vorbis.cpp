@@ -1,9 +1,12 @@
 // vorbis.cpp -- Ogg Vorbis streams decoded whole through libvorbisfile, read a stretch at a time.
 #include "platform/sound/vorbis.h"
 
+#include <pthread.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -15,64 +18,89 @@
 #include "platform/files/bytesource.h"
 #include "platform/loaderror.h"
 #include "platform/signals.h"
+#include "platform/worker.h"
 
 namespace {
 
 constexpr size_t STEPBYTES = size_t(64) << 10;     // bytes walked between two looks for a signal
 constexpr size_t STRETCHFRAMES = size_t(1) << 16;  // frames decoded at most between two looks
 
-// What libogg may hold of packets in progress, the file's streams together, and every link's
-// header packets together, which libvorbisfile keeps to the end: it gathers each packet whole
-// before it decodes it. A packet of sound is a few KiB, a comment header with cover art in it a
-// MiB or so; nine loads side by side stay within a few tens of MiB.
+// What libogg keeps for the walk's states of the streams, the file's streams together (each
+// state's room for bodies and lacing values, which libogg never shrinks), and every link's header
+// packets together, which libvorbisfile keeps to the end: it gathers each packet whole before it
+// decodes it. A packet of sound is a few KiB, a comment header with cover art in it a MiB or so;
+// nine loads side by side stay within a few tens of MiB.
 constexpr long long MAXPACKETBYTES = 2LL << 20;
 const char LONGPACKET[] = "has a packet of more than 2 MiB";
 const char LONGPACKETS[] = "has packets of more than 2 MiB at once";
 const char LONGHEADERS[] = "has Vorbis headers of more than 2 MiB";
-// Streams at once, far above any real file's mix (Theora, Vorbis, Skeleton): each costs libogg
-// ~28 KiB of state while a packet of it is in progress, and libvorbisfile looks through the
-// streams that begin together once for each of them.
+// Streams begun or open at once, far above any real file's mix (Theora, Vorbis, Skeleton): each
+// costs libogg 28 KiB of state while a packet of it is in progress, and libvorbisfile looks
+// through the streams that begin together once for each of them.
 constexpr size_t MAXSTREAMS = 64;
-// libvorbisfile keeps every link of a chain to the end, its headers and its codebooks unpacked
-// (~100 KiB for a link of the game's kind, far more for a hostile one), and looks for the links
-// by bisection.
+// libvorbisfile keeps every link of a chain (the streams begun together) to the end, its headers
+// and its codebooks unpacked: ~100 KiB for a link of the game's kind, far more for a hostile one.
 constexpr int MAXLINKS = 16;
 // The codebooks of every link, in entries and values, as libvorbis unpacks them and builds its
 // decoding tables: a link of the game's kind has under 20 000, while a few bytes of setup header
 // can ask for GiBs, and seconds of work in one call that no signal stops (at this bound ~10 MiB
-// and 0.2 s). libvorbis also sorts a book's codewords on the stack, 12 bytes an entry.
+// and 0.2 s). libvorbis also sorts a book's codewords on the stack, 12 bytes an entry: a book
+// in use may take a tenth of the decoding thread's stack (a worker's is WORKERSTACKBYTES).
 constexpr long long MAXBOOKVALUES = 1LL << 20;
 constexpr long long MAXBOOKENTRIES = 1LL << 16;
 // What libvorbis keeps of each comment beyond its bytes: a block of its own (32 bytes at least,
 // even for an empty one), its pointer and its length.
 constexpr long long COMMENTBYTES = 48;
-// Checksums of would-be pages that turn out false, beyond the file's own bytes: a damaged file
-// has a few, while bytes made of page starts cost libogg up to 64 KiB of checksum each.
-constexpr long long FALSEPAGEBYTES = 16LL << 20;
+// Looking for pages among bytes that are none, in each stretch walked: checksums of would-be
+// pages that turn out false, and LOOKBYTES for each look that finds no page (a damaged page
+// costs its own bytes, while bytes made of page starts cost libogg up to 64 KiB each).
+// libvorbisfile, reading a stretch again, pays for it again.
+constexpr long long FALSEPAGEBYTES = 2 * STEPBYTES;
+constexpr long long LOOKBYTES = 16;
+// What libvorbisfile may ask of the file, opening and decoding it: a little more than the file
+// once, while its searches for a link's last page step back one page for each 64 KiB they read,
+// and over bytes of no page read every 64 KiB again for each 64 KiB they step back.
+constexpr long long READFACTOR = 2;
+constexpr long long READBYTES = 16LL << 20;
+const char MUCHREADING[] = "takes too much reading to decode";
+
+// libvorbisfile's stream: the file up to the end of its last page, and the bytes it may still ask
+// for (READFACTOR, READBYTES).
+struct Stream {
+  SourceStream bytes;
+  long long left;
+};
 
 // Only memory can run out in a read, and no exception may cross libvorbisfile: the source fails.
+// A read that fails gives 0 with errno set, which libvorbisfile tells from the end of the file.
 size_t ReadStream(void* to, size_t size, size_t count, void* stream) noexcept {
-  SourceStream& s = *static_cast<SourceStream*>(stream);
+  Stream& s = *static_cast<Stream*>(stream);
+  ByteSource& source = s.bytes.Source();
   try {
     if (size == 0) return 0;
     // Opening and decoding read a stretch at a time; a pending exit signal ends the stream
     // between two, so that libvorbisfile gives up at once (the source remembers why).
-    if (SignalStops()) s.Source().Fail("interrupted");
-    const long long left = s.Size() - s.Tell();
+    if (SignalStops()) source.Fail("interrupted");
+    s.left -= static_cast<long long>(std::min<unsigned long long>(count, LLONG_MAX / size) * size);
+    if (s.left < 0) source.Fail(MUCHREADING);
+    const long long left = s.bytes.Size() - s.bytes.Tell();
     const size_t items = std::min(count, size_t(std::max(left, 0LL)) / size);
-    return s.Read(to, items * size) / size;
+    const size_t got = s.bytes.Read(to, items * size) / size;
+    if (got == 0 && source.Failed()) errno = EIO;
+    return got;
   } catch (...) {
-    s.Source().Fail(OUTOFMEMORY);
+    source.Fail(OUTOFMEMORY);
+    errno = ENOMEM;
     return 0;
   }
 }
 
 int SeekStream(void* stream, ogg_int64_t offset, int whence) {
-  return static_cast<SourceStream*>(stream)->Seek(offset, whence) ? 0 : -1;
+  return static_cast<Stream*>(stream)->bytes.Seek(offset, whence) ? 0 : -1;
 }
 
 long TellStream(void* stream) {
-  return long(static_cast<SourceStream*>(stream)->Tell());
+  return long(static_cast<Stream*>(stream)->bytes.Tell());
 }
 
 // The opening bytes of the file's first Ogg page, read once for the two looks below.
@@ -163,9 +191,9 @@ long long LatticeValues(long long entries, long long dim) {
 
 // Adds to values what the codebooks of a setup header (a packet that begins "\x05vorbis") take
 // once libvorbis has unpacked them: each book's entries, and for a book that maps its entries to
-// vectors, their values; a book of more than MAXBOOKENTRIES entries in use counts past
+// vectors, their values; a book of more than maxentries entries in use counts past
 // MAXBOOKVALUES. Reads the books as libvorbis does; false where it would refuse them.
-bool CountBooks(const uint8_t* packet, size_t size, long long& values) {
+bool CountBooks(const uint8_t* packet, size_t size, long long maxentries, long long& values) {
   Bits bits(packet + 7, size - 7);
   const long long books = bits.Read(8) + 1;
   if (books <= 0) return false;
@@ -204,7 +232,7 @@ bool CountBooks(const uint8_t* packet, size_t size, long long& values) {
       default:
         return false;
     }
-    values += used > MAXBOOKENTRIES ? MAXBOOKVALUES + 1 : entries;
+    values += used > maxentries ? MAXBOOKVALUES + 1 : entries;
     const long long map = bits.Read(4);
     if (map == 1 || map == 2) {
       bits.Skip(64);  // the least value and the step
@@ -221,6 +249,17 @@ bool CountBooks(const uint8_t* packet, size_t size, long long& values) {
   return true;
 }
 
+// The entries a book in use may have on the calling thread: a tenth of its stack, 12 bytes each.
+long long MaxBookEntries() {
+  pthread_attr_t attr;
+  size_t stack = WORKERSTACKBYTES;  // where the thread's own cannot be told
+  if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+    pthread_attr_getstacksize(&attr, &stack);
+    pthread_attr_destroy(&attr);
+  }
+  return std::min(MAXBOOKENTRIES, static_cast<long long>(stack / 120));
+}
+
 // libogg's state of one stream's packets, cleared on every way out.
 struct Packets {
   ogg_stream_state state;
@@ -228,13 +267,16 @@ struct Packets {
   ~Packets() {
     if (made) ogg_stream_clear(&state);
   }
-  // Bytes of the packet in progress (once the finished ones are taken) and of its lacing values.
-  long long Held() const {
-    const long long lacing = state.lacing_fill - state.lacing_returned;
-    return state.body_fill - state.body_returned +
-           lacing * static_cast<long long>(sizeof *state.lacing_vals + sizeof *state.granule_vals);
+  // A packet in progress, once the finished ones are taken.
+  bool Busy() const { return state.body_fill > state.body_returned; }
+  // What libogg keeps for the state: room for bodies and for lacing values with their granule
+  // positions, which it never gives back.
+  long long Kept() const {
+    return state.body_storage +
+           state.lacing_storage *
+               static_cast<long long>(sizeof *state.lacing_vals + sizeof *state.granule_vals);
   }
-  // More room than a fresh state takes: once it holds nothing, a fresh one holds as little.
+  // More room than a fresh state takes.
   bool Grown() const { return state.body_storage > 16 * 1024 || state.lacing_storage > 1024; }
 };
 
@@ -246,12 +288,12 @@ struct Serial {
 };
 
 // The file's Ogg pages walked once, a stretch at a time, each given to libogg's state of its
-// stream as libvorbisfile will give them, so that what libogg holds is measured rather than
+// stream as libvorbisfile will give them, so that what libogg keeps is measured rather than
 // foreseen. libvorbisfile gathers a stream's pages by serial number, from wherever it starts
 // decoding, even past the stream's end; a state that has taken every page of a serial number
 // from the file's start holds at least as much as one that began later, so every page of every
-// serial number is given to one. A state that holds no packet in progress is given up once its
-// stream has ended or its room has grown: a fresh one gathers the same packets.
+// serial number is given to one. A state that holds no packet in progress is given up: a fresh
+// one gathers the same packets.
 class Walk {
  public:
   explicit Walk(ByteSource& source) : source_(source) {}
@@ -273,11 +315,13 @@ class Walk {
 
   ByteSource& source_;
   std::unordered_map<int, Serial> serials_;  // open, or holding a packet in progress
-  long long held_ = 0;                       // what every state holds
+  long long held_ = 0;                       // what libogg keeps for every state, spare_'s too
   size_t begun_ = 0;                         // streams begun on the pages in a row before
-  int links_ = 0;                            // Vorbis streams begun
+  bool linked_ = false;                      // a Vorbis stream among them
+  int links_ = 0;                            // Vorbis links begun
   long long headers_ = 0;                    // bytes of Vorbis header packets
   long long books_ = 0;                      // CountBooks over every setup header
+  const long long maxentries_ = MaxBookEntries();
   bool cut_ = false;
   long long end_ = 0;
   // A state that holds nothing, kept for the next serial number that needs one, so that streams
@@ -307,15 +351,15 @@ long long Checked(const ogg_sync_state& sync) {
 bool Walk::Run(std::string& why) {
   Sync sync;
   long long fed = 0, offset = 0;  // offset: where in the file the page looked for next begins
-  long long false_bytes = 0;      // checked as pages that were none
+  long long false_bytes = 0;      // the looks for pages that were none since the last step
   for (;;) {
     ogg_page page;
     const long long checked = Checked(sync.state);
     const long n = ogg_sync_pageseek(&sync.state, &page);
     if (n < 0) {
       offset += -n;  // bytes that begin no page
-      false_bytes += checked;
-      if (false_bytes > fed + FALSEPAGEBYTES) {
+      false_bytes += checked + LOOKBYTES;
+      if (false_bytes > FALSEPAGEBYTES) {
         why = "damaged Ogg Vorbis sound (broken pages)";
         return false;
       }
@@ -341,6 +385,7 @@ bool Walk::Run(std::string& why) {
     }
     ogg_sync_wrote(&sync.state, long(step));
     fed += static_cast<long long>(step);
+    false_bytes = 0;
   }
   for (const auto& serial : serials_) cut_ = cut_ || serial.second.open;
   return true;
@@ -349,6 +394,7 @@ bool Walk::Run(std::string& why) {
 bool Walk::Page(ogg_page& page, std::string& why) {
   const bool begins = ogg_page_bos(&page) != 0;
   begun_ = begins ? begun_ + 1 : 0;
+  if (begun_ <= 1) linked_ = false;
   auto serial = serials_.find(ogg_page_serialno(&page));
   if (begun_ > MAXSTREAMS || (serial == serials_.end() && serials_.size() == MAXSTREAMS)) {
     why = "has more than " + std::to_string(MAXSTREAMS) + " streams at once";
@@ -360,13 +406,15 @@ bool Walk::Page(ogg_page& page, std::string& why) {
     if (s.open) cut_ = true;  // begun again: the stream before it ended here, without its end
     s.open = true;
     if (page.body_len >= 7 && std::memcmp(page.body, "\x01vorbis", 7) == 0) {
-      if (++links_ > MAXLINKS) {
-        why = "has more than " + std::to_string(MAXLINKS) + " Vorbis streams";
+      // The streams begun together are one link, whatever Vorbis streams are among them.
+      if (!linked_ && ++links_ > MAXLINKS) {
+        why = "is a chain of more than " + std::to_string(MAXLINKS) + " Vorbis streams";
         return false;
       }
+      linked_ = true;
       // libvorbisfile reads a link's headers from a state of its own begun on this page, which
       // gathers the same packets as this one only when no packet is in progress here.
-      if (s.packets && s.packets->Held() > 0) {
+      if (s.packets) {
         why = "damaged Ogg Vorbis sound (file ends early)";
         return false;
       }
@@ -374,17 +422,12 @@ bool Walk::Page(ogg_page& page, std::string& why) {
   }
   if (!Take(s, page, why)) return false;
   if (ogg_page_eos(&page)) s.open = false;
-  const long long held = s.packets->Held();
-  if (held == 0 && !s.open) {
-    Release(s.packets);
-    serials_.erase(serial);
-  } else if (held == 0 && s.packets->Grown()) {
-    s.packets.reset();
-  }
   if (held_ > MAXPACKETBYTES) {
-    why = held > MAXPACKETBYTES ? LONGPACKET : LONGPACKETS;
+    why = s.packets->Kept() > MAXPACKETBYTES ? LONGPACKET : LONGPACKETS;
     return false;
   }
+  if (!s.packets->Busy()) Release(s.packets);
+  if (!s.open && !s.packets) serials_.erase(serial);
   return true;
 }
 
@@ -400,24 +443,30 @@ bool Walk::Take(Serial& serial, ogg_page& page, std::string& why) {
       return false;
     }
     serial.packets->made = true;
+    held_ += serial.packets->Kept();
   }
   ogg_stream_state& state = serial.packets->state;
-  held_ -= serial.packets->Held();
+  held_ -= serial.packets->Kept();
   // A page libogg refuses (a later version of the format) is refused to libvorbisfile as well;
   // one that fails for memory leaves the state cleared.
   if (ogg_stream_pagein(&state, &page) != 0 && ogg_stream_check(&state)) {
     why = OUTOFMEMORY;
     return false;
   }
+  held_ += serial.packets->Kept();
   ogg_packet packet;
   for (int got; (got = ogg_stream_packetout(&state, &packet)) != 0;)
     if (got > 0 && !Look(packet, why)) return false;  // -1: a gap, and the packets go on after it
-  held_ += serial.packets->Held();
   return true;
 }
 
+// Gives up a state that holds nothing: kept as the spare unless one is kept or it has grown.
 void Walk::Release(std::unique_ptr<Packets>& packets) {
-  if (!spare_ && !packets->Grown()) spare_ = std::move(packets);
+  if (!spare_ && !packets->Grown()) {
+    spare_ = std::move(packets);
+    return;
+  }
+  held_ -= packets->Kept();
   packets.reset();
 }
 
@@ -440,7 +489,7 @@ bool Walk::Look(const ogg_packet& packet, std::string& why) {
     return false;
   }
   if (bytes[0] != 5) return true;
-  if (!CountBooks(bytes, size_t(packet.bytes), books_)) {
+  if (!CountBooks(bytes, size_t(packet.bytes), maxentries_, books_)) {
     why = "cannot be decoded";
     return false;
   }
@@ -479,9 +528,9 @@ bool DecodeVorbis(ByteSource& source, DecodedSound& out, std::string& why) {
   Walk walk(source);
   if (!WalkPages(walk, why)) return false;
   // libvorbisfile sees the file up to the end of its last page: it looks for that page from the
-  // end back, and over bytes of no page after it, it reads every stretch again for each stretch
-  // it steps back.
-  SourceStream stream(source, walk.End());
+  // end back, and over bytes of no page after it, it would read every stretch again for each
+  // stretch it steps back.
+  Stream stream{SourceStream(source, walk.End()), READFACTOR * walk.End() + READBYTES};
   const ov_callbacks callbacks{ReadStream, SeekStream, nullptr, TellStream};
   OpenFile file;
   const int opened = ov_open_callbacks(&stream, &file.vf, nullptr, 0, callbacks);

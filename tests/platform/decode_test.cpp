@@ -444,7 +444,7 @@ TEST_F(DecodeTest, WhatLibvorbisfileKeepsOfEveryLinkIsBounded) {
     std::string why;  // "" when it loads
   } cases[] = {
       {"a chain of 16 links", chain(link, 16), ""},
-      {"a chain of 17 links", chain(link, 17), "has more than 16 Vorbis streams"},
+      {"a chain of 17 links", chain(link, 17), "is a chain of more than 16 Vorbis streams"},
       {"a link with 1.5 MiB of comments", commented, ""},
       {"two links with 1.5 MiB of comments each", chain(commented, 2),
        "has Vorbis headers of more than 2 MiB"},
