@@ -25,47 +25,44 @@ namespace {
 constexpr size_t STEPBYTES = size_t(64) << 10;     // bytes walked between two looks for a signal
 constexpr size_t STRETCHFRAMES = size_t(1) << 16;  // frames decoded at most between two looks
 
-// What libogg keeps for the walk's states of the streams, the file's streams together (each
-// state's room for bodies and lacing values, which libogg never shrinks), and every link's header
-// packets together, which libvorbisfile keeps to the end: it gathers each packet whole before it
-// decodes it. A packet of sound is a few KiB, a comment header with cover art in it a MiB or so;
-// nine loads side by side stay within a few tens of MiB.
+// What libogg keeps for the walk's states of the streams together (room for bodies and lacing
+// values, which it never gives back), and every link's header packets together, which
+// libvorbisfile keeps to the end. A packet of sound is a few KiB, a comment header with cover art
+// a MiB or so; nine loads side by side stay within a few tens of MiB.
 constexpr long long MAXPACKETBYTES = 2LL << 20;
 const char LONGPACKET[] = "has a packet of more than 2 MiB";
 const char LONGPACKETS[] = "has packets of more than 2 MiB at once";
 const char LONGHEADERS[] = "has Vorbis headers of more than 2 MiB";
 // Streams begun or open at once, far above any real file's mix (Theora, Vorbis, Skeleton): each
-// costs libogg 28 KiB of state while a packet of it is in progress, and libvorbisfile looks
-// through the streams that begin together once for each of them.
+// costs libogg 28 KiB while a packet of it is in progress, and libvorbisfile looks through the
+// streams that begin together once for each of them.
 constexpr size_t MAXSTREAMS = 64;
 // libvorbisfile keeps every link of a chain (the streams begun together) to the end, its headers
 // and its codebooks unpacked: ~100 KiB for a link of the game's kind, far more for a hostile one.
 constexpr int MAXLINKS = 16;
 // The codebooks of every link, in entries and values, as libvorbis unpacks them and builds its
 // decoding tables: a link of the game's kind has under 20 000, while a few bytes of setup header
-// can ask for GiBs, and seconds of work in one call that no signal stops (at this bound ~10 MiB
-// and 0.2 s). libvorbis also sorts a book's codewords on the stack, 12 bytes an entry: a book
-// in use may take a tenth of the decoding thread's stack (a worker's is WORKERSTACKBYTES).
+// can ask for GiBs, and seconds of work in one call that no signal stops (here ~10 MiB, 0.2 s).
+// It sorts a book's codewords on the stack, 12 bytes an entry: at most a tenth of the stack.
 constexpr long long MAXBOOKVALUES = 1LL << 20;
 constexpr long long MAXBOOKENTRIES = 1LL << 16;
 // What libvorbis keeps of each comment beyond its bytes: a block of its own (32 bytes at least,
 // even for an empty one), its pointer and its length.
 constexpr long long COMMENTBYTES = 48;
-// Looking for pages among bytes that are none, in each stretch walked: checksums of would-be
-// pages that turn out false, and LOOKBYTES for each look that finds no page (a damaged page
-// costs its own bytes, while bytes made of page starts cost libogg up to 64 KiB each).
-// libvorbisfile, reading a stretch again, pays for it again.
-constexpr long long FALSEPAGEBYTES = 2 * STEPBYTES;
+// What looking for pages among bytes that are none costs libogg in each stretch walked, and
+// libvorbisfile each time it reads the stretch again: checksums of would-be pages that turn out
+// false (a damaged page its own bytes, bytes made of page starts up to 64 KiB each), and about
+// LOOKBYTES for each look that finds none.
+constexpr long long FALSEPAGEBYTES = 128LL << 10;
 constexpr long long LOOKBYTES = 16;
-// What libvorbisfile may ask of the file, opening and decoding it: a little more than the file
-// once, while its searches for a link's last page step back one page for each 64 KiB they read,
-// and over bytes of no page read every 64 KiB again for each 64 KiB they step back.
+// What libvorbisfile may ask for, opening and decoding: a file a little more than once, while
+// its searches for a link's last page step back one page for each 64 KiB they read, and over
+// bytes of no page read every 64 KiB again for each 64 KiB they step back.
 constexpr long long READFACTOR = 2;
 constexpr long long READBYTES = 16LL << 20;
 const char MUCHREADING[] = "takes too much reading to decode";
 
-// libvorbisfile's stream: the file up to the end of its last page, and the bytes it may still ask
-// for (READFACTOR, READBYTES).
+// libvorbisfile's stream: the file up to the end of its last page, and what it may still ask for.
 struct Stream {
   SourceStream bytes;
   long long left;
@@ -95,14 +92,6 @@ size_t ReadStream(void* to, size_t size, size_t count, void* stream) noexcept {
   }
 }
 
-int SeekStream(void* stream, ogg_int64_t offset, int whence) {
-  return static_cast<Stream*>(stream)->bytes.Seek(offset, whence) ? 0 : -1;
-}
-
-long TellStream(void* stream) {
-  return long(static_cast<Stream*>(stream)->bytes.Tell());
-}
-
 // The opening bytes of the file's first Ogg page, read once for the two looks below.
 struct FirstPage {
   explicit FirstPage(ByteSource& source) : size(source.Read(0, bytes, sizeof bytes)) {}
@@ -117,12 +106,6 @@ struct FirstPage {
   uint8_t bytes[27 + 255 + 30];
   size_t size;
 };
-
-// True when the first Ogg page begins a Vorbis stream: its first packet is the identification
-// header. Tells a broken Vorbis file from an Ogg file of some other kind.
-bool StartsVorbis(const FirstPage& first) {
-  return first.Identification(7) != nullptr;
-}
 
 // The refusal of the channels or rate that the identification header on the file's first page
 // gives, so that such a file is refused before the rest of it is read. "" when the file begins
@@ -141,30 +124,26 @@ std::string HeaderFault(const FirstPage& first) {
 
 // A packet's bits as libogg's oggpack_read gives them, least significant first: -1 once a read
 // would pass the end, and from then on.
-class Bits {
- public:
-  Bits(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
-
+struct Bits {
   long long Read(size_t n) {
-    if (bit_ + n > size_ * 8) {
-      bit_ = size_ * 8 + 1;
+    if (bit + n > size * 8) {
+      bit = size * 8 + 1;
       return -1;
     }
     long long v = 0;
-    for (size_t i = 0; i < n; i++, bit_++)
-      v |= static_cast<long long>((bytes_[bit_ >> 3] >> (bit_ & 7)) & 1) << i;
+    for (size_t i = 0; i < n; i++, bit++)
+      v |= static_cast<long long>((bytes[bit >> 3] >> (bit & 7)) & 1) << i;
     return v;
   }
-  void Skip(long long n) { bit_ = std::min(bit_ + size_t(n), size_ * 8 + 1); }
+  void Skip(long long n) { bit = std::min(bit + size_t(n), size * 8 + 1); }
   // Whole bytes not yet begun, as libvorbis counts them before it takes memory for a table.
   long long BytesLeft() const {
-    return static_cast<long long>(size_) - static_cast<long long>((bit_ + 7) / 8);
+    return static_cast<long long>(size) - static_cast<long long>((bit + 7) / 8);
   }
 
- private:
-  const uint8_t* bytes_;
-  size_t size_;
-  size_t bit_ = 0;
+  const uint8_t* bytes;
+  size_t size;
+  size_t bit = 0;
 };
 
 size_t Ilog(long long v) {
@@ -194,7 +173,7 @@ long long LatticeValues(long long entries, long long dim) {
 // vectors, their values; a book of more than maxentries entries in use counts past
 // MAXBOOKVALUES. Reads the books as libvorbis does; false where it would refuse them.
 bool CountBooks(const uint8_t* packet, size_t size, long long maxentries, long long& values) {
-  Bits bits(packet + 7, size - 7);
+  Bits bits{packet + 7, size - 7};
   const long long books = bits.Read(8) + 1;
   if (books <= 0) return false;
   for (long long book = 0; book < books && values <= MAXBOOKVALUES; book++) {
@@ -206,31 +185,27 @@ bool CountBooks(const uint8_t* packet, size_t size, long long maxentries, long l
       return true;
     }
     long long used = 0;  // entries given a codeword
-    switch (bits.Read(1)) {
-      case 0: {
-        const long long sparse = bits.Read(1);
-        if ((entries * (sparse ? 1 : 5) + 7) / 8 > bits.BytesLeft()) return false;
-        for (long long i = 0; i < entries; i++) {
-          if (sparse && bits.Read(1) == 0) continue;
-          if (bits.Read(5) < 0) return false;
-          used++;
-        }
-        break;
+    const long long ordered = bits.Read(1);
+    if (ordered == 0) {
+      const long long sparse = bits.Read(1);
+      if ((entries * (sparse ? 1 : 5) + 7) / 8 > bits.BytesLeft()) return false;
+      for (long long i = 0; i < entries; i++) {
+        if (sparse && bits.Read(1) == 0) continue;
+        if (bits.Read(5) < 0) return false;
+        used++;
       }
-      case 1: {
-        long long length = bits.Read(5) + 1;
-        if (length == 0) return false;
-        for (long long i = 0; i < entries; length++) {
-          const long long n = bits.Read(Ilog(entries - i));
-          if (n < 0 || length > 32 || n > entries - i || (n > 0 && (n - 1) >> (length - 1) > 1))
-            return false;
-          i += n;
-        }
-        used = entries;
-        break;
+    } else if (ordered == 1) {
+      long long length = bits.Read(5) + 1;
+      if (length == 0) return false;
+      for (long long i = 0; i < entries; length++) {
+        const long long n = bits.Read(Ilog(entries - i));
+        if (n < 0 || length > 32 || n > entries - i || (n > 0 && (n - 1) >> (length - 1) > 1))
+          return false;
+        i += n;
       }
-      default:
-        return false;
+      used = entries;
+    } else {
+      return false;
     }
     values += used > maxentries ? MAXBOOKVALUES + 1 : entries;
     const long long map = bits.Read(4);
@@ -262,13 +237,11 @@ long long MaxBookEntries() {
 
 // libogg's state of one stream's packets, cleared on every way out.
 struct Packets {
-  ogg_stream_state state;
-  bool made = false;
-  ~Packets() {
-    if (made) ogg_stream_clear(&state);
+  explicit Packets(int serial) {
+    if (ogg_stream_init(&state, serial) != 0) throw std::bad_alloc();  // which cleared it
   }
-  // A packet in progress, once the finished ones are taken.
-  bool Busy() const { return state.body_fill > state.body_returned; }
+  ~Packets() { ogg_stream_clear(&state); }
+  ogg_stream_state state;
   // What libogg keeps for the state: room for bodies and for lacing values with their granule
   // positions, which it never gives back.
   long long Kept() const {
@@ -276,8 +249,6 @@ struct Packets {
            state.lacing_storage *
                static_cast<long long>(sizeof *state.lacing_vals + sizeof *state.granule_vals);
   }
-  // More room than a fresh state takes.
-  bool Grown() const { return state.body_storage > 16 * 1024 || state.lacing_storage > 1024; }
 };
 
 // What the walk keeps of one serial number's pages: whether a stream under it is open (begun and
@@ -296,10 +267,11 @@ struct Serial {
 // one gathers the same packets.
 class Walk {
  public:
-  explicit Walk(ByteSource& source) : source_(source) {}
+  explicit Walk(ByteSource& source) : source_(source) { ogg_sync_init(&sync_); }
+  ~Walk() { ogg_sync_clear(&sync_); }
 
-  // False, why set, for a refusal, a failed read (the source's reason) or a pending exit signal
-  // ("interrupted").
+  // False, why set, for a refusal, a failed read (the source's reason), a pending exit signal
+  // ("interrupted") or memory that runs out (the serial numbers' table too).
   bool Run(std::string& why);
   // A stream begun in the file lacks its last page (the one marked as its end), or was begun
   // again under its serial number before its end.
@@ -311,9 +283,9 @@ class Walk {
   bool Page(ogg_page& page, std::string& why);
   bool Take(Serial& serial, ogg_page& page, std::string& why);
   bool Look(const ogg_packet& packet, std::string& why);
-  void Release(std::unique_ptr<Packets>& packets);
 
   ByteSource& source_;
+  ogg_sync_state sync_;
   std::unordered_map<int, Serial> serials_;  // open, or holding a packet in progress
   long long held_ = 0;                       // what libogg keeps for every state, spare_'s too
   size_t begun_ = 0;                         // streams begun on the pages in a row before
@@ -329,13 +301,6 @@ class Walk {
   std::unique_ptr<Packets> spare_;
 };
 
-// The sync state, cleared on every way out.
-struct Sync {
-  Sync() { ogg_sync_init(&state); }
-  ~Sync() { ogg_sync_clear(&state); }
-  ogg_sync_state state;
-};
-
 // What libogg checks the checksum of on its next look for a page: the bytes of the page that
 // the buffer begins with, when it holds them all; 0 otherwise.
 long long Checked(const ogg_sync_state& sync) {
@@ -348,14 +313,13 @@ long long Checked(const ogg_sync_state& sync) {
   return page <= bytes ? page : 0;
 }
 
-bool Walk::Run(std::string& why) {
-  Sync sync;
+bool Walk::Run(std::string& why) try {
   long long fed = 0, offset = 0;  // offset: where in the file the page looked for next begins
   long long false_bytes = 0;      // the looks for pages that were none since the last step
   for (;;) {
     ogg_page page;
-    const long long checked = Checked(sync.state);
-    const long n = ogg_sync_pageseek(&sync.state, &page);
+    const long long checked = Checked(sync_);
+    const long n = ogg_sync_pageseek(&sync_, &page);
     if (n < 0) {
       offset += -n;  // bytes that begin no page
       false_bytes += checked + LOOKBYTES;
@@ -374,21 +338,21 @@ bool Walk::Run(std::string& why) {
     if (fed == source_.Size()) break;
     if (SignalStops()) source_.Fail("interrupted");
     const size_t step = size_t(std::min<long long>(STEPBYTES, source_.Size() - fed));
-    char* buffer = ogg_sync_buffer(&sync.state, long(step));
-    if (!buffer) {
-      why = OUTOFMEMORY;
-      return false;
-    }
+    char* buffer = ogg_sync_buffer(&sync_, long(step));
+    if (!buffer) throw std::bad_alloc();
     if (source_.Read(fed, buffer, step) != step) {
       why = source_.Why();
       return false;
     }
-    ogg_sync_wrote(&sync.state, long(step));
+    ogg_sync_wrote(&sync_, long(step));
     fed += static_cast<long long>(step);
     false_bytes = 0;
   }
   for (const auto& serial : serials_) cut_ = cut_ || serial.second.open;
   return true;
+} catch (const std::bad_alloc&) {
+  why = OUTOFMEMORY;
+  return false;
 }
 
 bool Walk::Page(ogg_page& page, std::string& why) {
@@ -426,7 +390,17 @@ bool Walk::Page(ogg_page& page, std::string& why) {
     why = s.packets->Kept() > MAXPACKETBYTES ? LONGPACKET : LONGPACKETS;
     return false;
   }
-  if (!s.packets->Busy()) Release(s.packets);
+  // Once the finished packets are taken, one in progress is all a state holds: one that holds
+  // none is given up, kept as the spare unless one is kept or it has more room than a fresh one.
+  const ogg_stream_state& state = s.packets->state;
+  if (state.body_fill == state.body_returned) {
+    if (!spare_ && state.body_storage <= 16 * 1024 && state.lacing_storage <= 1024) {
+      spare_ = std::move(s.packets);
+    } else {
+      held_ -= s.packets->Kept();
+      s.packets.reset();
+    }
+  }
   if (!s.open && !s.packets) serials_.erase(serial);
   return true;
 }
@@ -437,37 +411,19 @@ bool Walk::Take(Serial& serial, ogg_page& page, std::string& why) {
     serial.packets = std::move(spare_);
     ogg_stream_reset_serialno(&serial.packets->state, ogg_page_serialno(&page));
   } else if (!serial.packets) {
-    serial.packets = std::make_unique<Packets>();
-    if (ogg_stream_init(&serial.packets->state, ogg_page_serialno(&page)) != 0) {
-      why = OUTOFMEMORY;
-      return false;
-    }
-    serial.packets->made = true;
+    serial.packets = std::make_unique<Packets>(ogg_page_serialno(&page));
     held_ += serial.packets->Kept();
   }
   ogg_stream_state& state = serial.packets->state;
   held_ -= serial.packets->Kept();
   // A page libogg refuses (a later version of the format) is refused to libvorbisfile as well;
   // one that fails for memory leaves the state cleared.
-  if (ogg_stream_pagein(&state, &page) != 0 && ogg_stream_check(&state)) {
-    why = OUTOFMEMORY;
-    return false;
-  }
+  if (ogg_stream_pagein(&state, &page) != 0 && ogg_stream_check(&state)) throw std::bad_alloc();
   held_ += serial.packets->Kept();
   ogg_packet packet;
   for (int got; (got = ogg_stream_packetout(&state, &packet)) != 0;)
     if (got > 0 && !Look(packet, why)) return false;  // -1: a gap, and the packets go on after it
   return true;
-}
-
-// Gives up a state that holds nothing: kept as the spare unless one is kept or it has grown.
-void Walk::Release(std::unique_ptr<Packets>& packets) {
-  if (!spare_ && !packets->Grown()) {
-    spare_ = std::move(packets);
-    return;
-  }
-  held_ -= packets->Kept();
-  packets.reset();
 }
 
 // Counts what libvorbisfile keeps of a Vorbis header packet, on whichever stream it is: every
@@ -509,16 +465,6 @@ struct OpenFile {
   }
 };
 
-// The walk, with memory that runs out in it (the serial numbers' table) as its refusal.
-bool WalkPages(Walk& walk, std::string& why) {
-  try {
-    return walk.Run(why);
-  } catch (const std::bad_alloc&) {
-    why = OUTOFMEMORY;
-    return false;
-  }
-}
-
 }  // namespace
 
 bool DecodeVorbis(ByteSource& source, DecodedSound& out, std::string& why) {
@@ -526,12 +472,17 @@ bool DecodeVorbis(ByteSource& source, DecodedSound& out, std::string& why) {
   why = HeaderFault(first);
   if (!why.empty()) return false;
   Walk walk(source);
-  if (!WalkPages(walk, why)) return false;
+  if (!walk.Run(why)) return false;
   // libvorbisfile sees the file up to the end of its last page: it looks for that page from the
   // end back, and over bytes of no page after it, it would read every stretch again for each
   // stretch it steps back.
   Stream stream{SourceStream(source, walk.End()), READFACTOR * walk.End() + READBYTES};
-  const ov_callbacks callbacks{ReadStream, SeekStream, nullptr, TellStream};
+  const ov_callbacks callbacks{
+      ReadStream,
+      [](void* s, ogg_int64_t offset, int whence) {
+        return static_cast<Stream*>(s)->bytes.Seek(offset, whence) ? 0 : -1;
+      },
+      nullptr, [](void* s) { return long(static_cast<Stream*>(s)->bytes.Tell()); }};
   OpenFile file;
   const int opened = ov_open_callbacks(&stream, &file.vf, nullptr, 0, callbacks);
   file.open = opened == 0;  // a failed open has cleared itself
@@ -540,8 +491,8 @@ bool DecodeVorbis(ByteSource& source, DecodedSound& out, std::string& why) {
     return false;
   }
   if (opened < 0) {
-    const bool other = opened == OV_ENOTVORBIS && !StartsVorbis(first);
-    why = other ? NOTASOUND : "cannot be decoded";
+    // A first page that begins no Vorbis stream tells an Ogg file of some other kind.
+    why = opened == OV_ENOTVORBIS && !first.Identification(7) ? NOTASOUND : "cannot be decoded";
     return false;
   }
   // A stream cut short would decode as far as it goes, as if it were whole.
