@@ -189,6 +189,8 @@ TEST_F(SoundRead, AReadThatFailsPartWayRefusesTheSoundWithTheReadersReason) {
   // first walk through its pages, as libvorbisfile opens it, or as it decodes; as libvorbisfile
   // searches back for the end of a stream through another stream's pages, where it would take a
   // read that gives nothing for the end and search on for ever. Or memory runs out in the read.
+  // Before libvorbisfile, the first page's bytes and the walk have read a little more than the
+  // file.
   const std::string searched = Beside(Begun(77), EmptyPages(77, 20000));
   const long long past = static_cast<long long>(searched.size()) + (1 << 20);
   struct Case {
@@ -200,12 +202,12 @@ TEST_F(SoundRead, AReadThatFailsPartWayRefusesTheSoundWithTheReadersReason) {
       {"WAV header", wav, 20},
       {"WAV data", wav, static_cast<long long>(wav.size() / 2)},
       {"Ogg pages walked", ogg, static_cast<long long>(ogg.size() / 2)},
-      {"Ogg opened", ogg, static_cast<long long>(ogg.size()) + 100},
+      {"Ogg opened", ogg, static_cast<long long>(ogg.size()) + 1000},
       {"Ogg decoded", ogg, static_cast<long long>(ogg.size()) * 2},
       {"Ogg near its end", ogg, static_cast<long long>(ogg.size()) * 3 - 100},
       {"Ogg searched back", searched, past},
       {"Ogg pages walked, out of memory", ogg, static_cast<long long>(ogg.size() / 2), OUTOFMEMORY},
-      {"Ogg opened, out of memory", ogg, static_cast<long long>(ogg.size()) + 100, OUTOFMEMORY},
+      {"Ogg opened, out of memory", ogg, static_cast<long long>(ogg.size()) + 1000, OUTOFMEMORY},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
