@@ -271,7 +271,7 @@ class Walk {
   ~Walk() { ogg_sync_clear(&sync_); }
 
   // False, why set, for a refusal, a failed read (the source's reason), a pending exit signal
-  // ("interrupted") or memory that runs out (the serial numbers' table too).
+  // ("interrupted") or memory that runs out (OUTOFMEMORY).
   bool Run(std::string& why);
   // A stream begun in the file lacks its last page (the one marked as its end), or was begun
   // again under its serial number before its end.
@@ -293,7 +293,6 @@ class Walk {
   int links_ = 0;                            // Vorbis links begun
   long long headers_ = 0;                    // bytes of Vorbis header packets
   long long books_ = 0;                      // CountBooks over every setup header
-  const long long maxentries_ = MaxBookEntries();
   bool cut_ = false;
   long long end_ = 0;
   // A state that holds nothing, kept for the next serial number that needs one, so that streams
@@ -445,7 +444,7 @@ bool Walk::Look(const ogg_packet& packet, std::string& why) {
     return false;
   }
   if (bytes[0] != 5) return true;
-  if (!CountBooks(bytes, size_t(packet.bytes), maxentries_, books_)) {
+  if (!CountBooks(bytes, size_t(packet.bytes), MaxBookEntries(), books_)) {
     why = "cannot be decoded";
     return false;
   }
