@@ -23,10 +23,10 @@
 // to decode"), and bytes that look like pages but are none costing more than 128 KiB of checks
 // in any 64 KiB walked ("damaged Ogg Vorbis sound (broken pages)"). libvorbisfile may then ask
 // for twice the bytes up to the last page and 16 MiB, opening and decoding, and the file is
-// refused once it asks for more ("takes too much reading to decode"). Gives up ("interrupted") between two stretches when
-// an exit signal is pending (signals.h), and refuses the file (OUTOFMEMORY) when libogg or the
-// walk finds no memory. A file that opens but lacks the last page of a stream in it, or begins a
-// stream again under the same serial number before its end, is "damaged Ogg Vorbis sound (file
-// ends early)". A read of the source that fails leaves its reason in the source (the caller
-// refuses the sound with it).
+// refused once it asks for more ("takes too much reading to decode"). Gives up ("interrupted")
+// between two stretches when an exit signal is pending (signals.h), and refuses the file
+// (OUTOFMEMORY) when libogg or the walk finds no memory. A file that opens but lacks the last
+// page of a stream in it, or begins a stream again under the same serial number before its end,
+// is "damaged Ogg Vorbis sound (file ends early)". A read of the source that fails leaves its
+// reason in the source (the caller refuses the sound with it).
 bool DecodeVorbis(ByteSource& source, DecodedSound& out, std::string& why);
