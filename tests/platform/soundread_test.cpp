@@ -1,7 +1,8 @@
 // soundread_test.cpp -- sound files read a stretch at a time: never held whole, a failed read
 // refused with its reason, a header past the limits refused before the rest is read, sounds
 // loading side by side holding little beyond their samples, the walk through an Ogg file's pages
-// ending in little time, and memory that runs out in it refusing the file.
+// ending in little time, what libvorbisfile reads in proportion to the file, codebooks sorted on
+// a small stack, and memory that runs out in the walk refusing the file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
