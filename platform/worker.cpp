@@ -85,7 +85,12 @@ void WaitForStates(Worker::State* const* states, size_t count) {
 
 Worker::Worker(std::function<void()> work) : state_(std::make_unique<State>()) {
   state_->work = std::move(work);
-  if (pthread_create(&state_->thread, nullptr, RunWork, state_.get()) == 0) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, WORKERSTACKBYTES);
+  const int made = pthread_create(&state_->thread, &attr, RunWork, state_.get());
+  pthread_attr_destroy(&attr);
+  if (made == 0) {
     state_->on_thread = true;
     return;
   }

@@ -2,9 +2,14 @@
 // main thread takes exit signals and watches the display.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
+
+// The stack each worker thread is made with, whatever the process's limit on stacks says: the
+// decoders' bounds are computed for it (a Vorbis codebook is sorted on the stack).
+constexpr size_t WORKERSTACKBYTES = size_t(8) << 20;
 
 // A piece of work on a thread of its own, made with pthread_create so that a thread that cannot
 // be made throws nothing: the work then runs on the calling thread at once, before the

@@ -1,9 +1,12 @@
 // vorbis.cpp -- Ogg Vorbis streams decoded whole through libvorbisfile, read a stretch at a time.
 #include "platform/sound/vorbis.h"
 
+#include <pthread.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -15,64 +18,78 @@
 #include "platform/files/bytesource.h"
 #include "platform/loaderror.h"
 #include "platform/signals.h"
+#include "platform/worker.h"
 
 namespace {
 
 constexpr size_t STEPBYTES = size_t(64) << 10;     // bytes walked between two looks for a signal
 constexpr size_t STRETCHFRAMES = size_t(1) << 16;  // frames decoded at most between two looks
 
-// What libogg may hold of packets in progress, the file's streams together, and every link's
-// header packets together, which libvorbisfile keeps to the end: it gathers each packet whole
-// before it decodes it. A packet of sound is a few KiB, a comment header with cover art in it a
-// MiB or so; nine loads side by side stay within a few tens of MiB.
+// What libogg keeps for the walk's states of the streams together (room for bodies and lacing
+// values, which it never gives back), and every link's header packets together, which
+// libvorbisfile keeps to the end. A packet of sound is a few KiB, a comment header with cover art
+// a MiB or so; nine loads side by side stay within a few tens of MiB.
 constexpr long long MAXPACKETBYTES = 2LL << 20;
 const char LONGPACKET[] = "has a packet of more than 2 MiB";
 const char LONGPACKETS[] = "has packets of more than 2 MiB at once";
 const char LONGHEADERS[] = "has Vorbis headers of more than 2 MiB";
-// Streams at once, far above any real file's mix (Theora, Vorbis, Skeleton): each costs libogg
-// ~28 KiB of state while a packet of it is in progress, and libvorbisfile looks through the
+// Streams begun or open at once, far above any real file's mix (Theora, Vorbis, Skeleton): each
+// costs libogg 28 KiB while a packet of it is in progress, and libvorbisfile looks through the
 // streams that begin together once for each of them.
 constexpr size_t MAXSTREAMS = 64;
-// libvorbisfile keeps every link of a chain to the end, its headers and its codebooks unpacked
-// (~100 KiB for a link of the game's kind, far more for a hostile one), and looks for the links
-// by bisection.
+// libvorbisfile keeps every link of a chain (the streams begun together) to the end, its headers
+// and its codebooks unpacked: ~100 KiB for a link of the game's kind, far more for a hostile one.
 constexpr int MAXLINKS = 16;
 // The codebooks of every link, in entries and values, as libvorbis unpacks them and builds its
 // decoding tables: a link of the game's kind has under 20 000, while a few bytes of setup header
-// can ask for GiBs, and seconds of work in one call that no signal stops (at this bound ~10 MiB
-// and 0.2 s). libvorbis also sorts a book's codewords on the stack, 12 bytes an entry.
+// can ask for GiBs, and seconds of work in one call that no signal stops (here ~10 MiB, 0.2 s).
+// It sorts a book's codewords on the stack, 12 bytes an entry: at most a tenth of the stack.
 constexpr long long MAXBOOKVALUES = 1LL << 20;
 constexpr long long MAXBOOKENTRIES = 1LL << 16;
 // What libvorbis keeps of each comment beyond its bytes: a block of its own (32 bytes at least,
 // even for an empty one), its pointer and its length.
 constexpr long long COMMENTBYTES = 48;
-// Checksums of would-be pages that turn out false, beyond the file's own bytes: a damaged file
-// has a few, while bytes made of page starts cost libogg up to 64 KiB of checksum each.
-constexpr long long FALSEPAGEBYTES = 16LL << 20;
+// What looking for pages among bytes that are none costs libogg in each stretch walked, and
+// libvorbisfile each time it reads the stretch again: checksums of would-be pages that turn out
+// false (a damaged page its own bytes, bytes made of page starts up to 64 KiB each), and about
+// LOOKBYTES for each look that finds none.
+constexpr long long FALSEPAGEBYTES = 128LL << 10;
+constexpr long long LOOKBYTES = 16;
+// What libvorbisfile may ask for, opening and decoding: a file a little more than once, while
+// its searches for a link's last page step back one page for each 64 KiB they read, and over
+// bytes of no page read every 64 KiB again for each 64 KiB they step back.
+constexpr long long READFACTOR = 2;
+constexpr long long READBYTES = 16LL << 20;
+const char MUCHREADING[] = "takes too much reading to decode";
+
+// libvorbisfile's stream: the file up to the end of its last page, and what it may still ask for.
+struct Stream {
+  SourceStream bytes;
+  long long left;
+};
 
 // Only memory can run out in a read, and no exception may cross libvorbisfile: the source fails.
+// A read that fails gives 0 with errno set, which libvorbisfile tells from the end of the file.
 size_t ReadStream(void* to, size_t size, size_t count, void* stream) noexcept {
-  SourceStream& s = *static_cast<SourceStream*>(stream);
+  Stream& s = *static_cast<Stream*>(stream);
+  ByteSource& source = s.bytes.Source();
   try {
     if (size == 0) return 0;
     // Opening and decoding read a stretch at a time; a pending exit signal ends the stream
     // between two, so that libvorbisfile gives up at once (the source remembers why).
-    if (SignalStops()) s.Source().Fail("interrupted");
-    const long long left = s.Size() - s.Tell();
+    if (SignalStops()) source.Fail("interrupted");
+    s.left -= static_cast<long long>(std::min<unsigned long long>(count, LLONG_MAX / size) * size);
+    if (s.left < 0) source.Fail(MUCHREADING);
+    const long long left = s.bytes.Size() - s.bytes.Tell();
     const size_t items = std::min(count, size_t(std::max(left, 0LL)) / size);
-    return s.Read(to, items * size) / size;
+    const size_t got = s.bytes.Read(to, items * size) / size;
+    if (got == 0 && source.Failed()) errno = EIO;
+    return got;
   } catch (...) {
-    s.Source().Fail(OUTOFMEMORY);
+    source.Fail(OUTOFMEMORY);
+    errno = ENOMEM;
     return 0;
   }
-}
-
-int SeekStream(void* stream, ogg_int64_t offset, int whence) {
-  return static_cast<SourceStream*>(stream)->Seek(offset, whence) ? 0 : -1;
-}
-
-long TellStream(void* stream) {
-  return long(static_cast<SourceStream*>(stream)->Tell());
 }
 
 // The opening bytes of the file's first Ogg page, read once for the two looks below.
@@ -89,12 +106,6 @@ struct FirstPage {
   uint8_t bytes[27 + 255 + 30];
   size_t size;
 };
-
-// True when the first Ogg page begins a Vorbis stream: its first packet is the identification
-// header. Tells a broken Vorbis file from an Ogg file of some other kind.
-bool StartsVorbis(const FirstPage& first) {
-  return first.Identification(7) != nullptr;
-}
 
 // The refusal of the channels or rate that the identification header on the file's first page
 // gives, so that such a file is refused before the rest of it is read. "" when the file begins
@@ -113,30 +124,26 @@ std::string HeaderFault(const FirstPage& first) {
 
 // A packet's bits as libogg's oggpack_read gives them, least significant first: -1 once a read
 // would pass the end, and from then on.
-class Bits {
- public:
-  Bits(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {}
-
+struct Bits {
   long long Read(size_t n) {
-    if (bit_ + n > size_ * 8) {
-      bit_ = size_ * 8 + 1;
+    if (bit + n > size * 8) {
+      bit = size * 8 + 1;
       return -1;
     }
     long long v = 0;
-    for (size_t i = 0; i < n; i++, bit_++)
-      v |= static_cast<long long>((bytes_[bit_ >> 3] >> (bit_ & 7)) & 1) << i;
+    for (size_t i = 0; i < n; i++, bit++)
+      v |= static_cast<long long>((bytes[bit >> 3] >> (bit & 7)) & 1) << i;
     return v;
   }
-  void Skip(long long n) { bit_ = std::min(bit_ + size_t(n), size_ * 8 + 1); }
+  void Skip(long long n) { bit = std::min(bit + size_t(n), size * 8 + 1); }
   // Whole bytes not yet begun, as libvorbis counts them before it takes memory for a table.
   long long BytesLeft() const {
-    return static_cast<long long>(size_) - static_cast<long long>((bit_ + 7) / 8);
+    return static_cast<long long>(size) - static_cast<long long>((bit + 7) / 8);
   }
 
- private:
-  const uint8_t* bytes_;
-  size_t size_;
-  size_t bit_ = 0;
+  const uint8_t* bytes;
+  size_t size;
+  size_t bit = 0;
 };
 
 size_t Ilog(long long v) {
@@ -163,10 +170,10 @@ long long LatticeValues(long long entries, long long dim) {
 
 // Adds to values what the codebooks of a setup header (a packet that begins "\x05vorbis") take
 // once libvorbis has unpacked them: each book's entries, and for a book that maps its entries to
-// vectors, their values; a book of more than MAXBOOKENTRIES entries in use counts past
+// vectors, their values; a book of more than maxentries entries in use counts past
 // MAXBOOKVALUES. Reads the books as libvorbis does; false where it would refuse them.
-bool CountBooks(const uint8_t* packet, size_t size, long long& values) {
-  Bits bits(packet + 7, size - 7);
+bool CountBooks(const uint8_t* packet, size_t size, long long maxentries, long long& values) {
+  Bits bits{packet + 7, size - 7};
   const long long books = bits.Read(8) + 1;
   if (books <= 0) return false;
   for (long long book = 0; book < books && values <= MAXBOOKVALUES; book++) {
@@ -178,33 +185,29 @@ bool CountBooks(const uint8_t* packet, size_t size, long long& values) {
       return true;
     }
     long long used = 0;  // entries given a codeword
-    switch (bits.Read(1)) {
-      case 0: {
-        const long long sparse = bits.Read(1);
-        if ((entries * (sparse ? 1 : 5) + 7) / 8 > bits.BytesLeft()) return false;
-        for (long long i = 0; i < entries; i++) {
-          if (sparse && bits.Read(1) == 0) continue;
-          if (bits.Read(5) < 0) return false;
-          used++;
-        }
-        break;
+    const long long ordered = bits.Read(1);
+    if (ordered == 0) {
+      const long long sparse = bits.Read(1);
+      if ((entries * (sparse ? 1 : 5) + 7) / 8 > bits.BytesLeft()) return false;
+      for (long long i = 0; i < entries; i++) {
+        if (sparse && bits.Read(1) == 0) continue;
+        if (bits.Read(5) < 0) return false;
+        used++;
       }
-      case 1: {
-        long long length = bits.Read(5) + 1;
-        if (length == 0) return false;
-        for (long long i = 0; i < entries; length++) {
-          const long long n = bits.Read(Ilog(entries - i));
-          if (n < 0 || length > 32 || n > entries - i || (n > 0 && (n - 1) >> (length - 1) > 1))
-            return false;
-          i += n;
-        }
-        used = entries;
-        break;
+    } else if (ordered == 1) {
+      long long length = bits.Read(5) + 1;
+      if (length == 0) return false;
+      for (long long i = 0; i < entries; length++) {
+        const long long n = bits.Read(Ilog(entries - i));
+        if (n < 0 || length > 32 || n > entries - i || (n > 0 && (n - 1) >> (length - 1) > 1))
+          return false;
+        i += n;
       }
-      default:
-        return false;
+      used = entries;
+    } else {
+      return false;
     }
-    values += used > MAXBOOKENTRIES ? MAXBOOKVALUES + 1 : entries;
+    values += used > maxentries ? MAXBOOKVALUES + 1 : entries;
     const long long map = bits.Read(4);
     if (map == 1 || map == 2) {
       bits.Skip(64);  // the least value and the step
@@ -221,21 +224,31 @@ bool CountBooks(const uint8_t* packet, size_t size, long long& values) {
   return true;
 }
 
+// The entries a book in use may have on the calling thread: a tenth of its stack, 12 bytes each.
+long long MaxBookEntries() {
+  pthread_attr_t attr;
+  size_t stack = WORKERSTACKBYTES;  // where the thread's own cannot be told
+  if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+    pthread_attr_getstacksize(&attr, &stack);
+    pthread_attr_destroy(&attr);
+  }
+  return std::min(MAXBOOKENTRIES, static_cast<long long>(stack / 120));
+}
+
 // libogg's state of one stream's packets, cleared on every way out.
 struct Packets {
+  explicit Packets(int serial) {
+    if (ogg_stream_init(&state, serial) != 0) throw std::bad_alloc();  // which cleared it
+  }
+  ~Packets() { ogg_stream_clear(&state); }
   ogg_stream_state state;
-  bool made = false;
-  ~Packets() {
-    if (made) ogg_stream_clear(&state);
+  // What libogg keeps for the state: room for bodies and for lacing values with their granule
+  // positions, which it never gives back.
+  long long Kept() const {
+    return state.body_storage +
+           state.lacing_storage *
+               static_cast<long long>(sizeof *state.lacing_vals + sizeof *state.granule_vals);
   }
-  // Bytes of the packet in progress (once the finished ones are taken) and of its lacing values.
-  long long Held() const {
-    const long long lacing = state.lacing_fill - state.lacing_returned;
-    return state.body_fill - state.body_returned +
-           lacing * static_cast<long long>(sizeof *state.lacing_vals + sizeof *state.granule_vals);
-  }
-  // More room than a fresh state takes: once it holds nothing, a fresh one holds as little.
-  bool Grown() const { return state.body_storage > 16 * 1024 || state.lacing_storage > 1024; }
 };
 
 // What the walk keeps of one serial number's pages: whether a stream under it is open (begun and
@@ -246,18 +259,19 @@ struct Serial {
 };
 
 // The file's Ogg pages walked once, a stretch at a time, each given to libogg's state of its
-// stream as libvorbisfile will give them, so that what libogg holds is measured rather than
+// stream as libvorbisfile will give them, so that what libogg keeps is measured rather than
 // foreseen. libvorbisfile gathers a stream's pages by serial number, from wherever it starts
 // decoding, even past the stream's end; a state that has taken every page of a serial number
 // from the file's start holds at least as much as one that began later, so every page of every
-// serial number is given to one. A state that holds no packet in progress is given up once its
-// stream has ended or its room has grown: a fresh one gathers the same packets.
+// serial number is given to one. A state that holds no packet in progress is given up: a fresh
+// one gathers the same packets.
 class Walk {
  public:
-  explicit Walk(ByteSource& source) : source_(source) {}
+  explicit Walk(ByteSource& source) : source_(source) { ogg_sync_init(&sync_); }
+  ~Walk() { ogg_sync_clear(&sync_); }
 
-  // False, why set, for a refusal, a failed read (the source's reason) or a pending exit signal
-  // ("interrupted").
+  // False, why set, for a refusal, a failed read (the source's reason), a pending exit signal
+  // ("interrupted") or memory that runs out (OUTOFMEMORY).
   bool Run(std::string& why);
   // A stream begun in the file lacks its last page (the one marked as its end), or was begun
   // again under its serial number before its end.
@@ -269,13 +283,14 @@ class Walk {
   bool Page(ogg_page& page, std::string& why);
   bool Take(Serial& serial, ogg_page& page, std::string& why);
   bool Look(const ogg_packet& packet, std::string& why);
-  void Release(std::unique_ptr<Packets>& packets);
 
   ByteSource& source_;
+  ogg_sync_state sync_;
   std::unordered_map<int, Serial> serials_;  // open, or holding a packet in progress
-  long long held_ = 0;                       // what every state holds
+  long long held_ = 0;                       // what libogg keeps for every state, spare_'s too
   size_t begun_ = 0;                         // streams begun on the pages in a row before
-  int links_ = 0;                            // Vorbis streams begun
+  bool linked_ = false;                      // a Vorbis stream among them
+  int links_ = 0;                            // Vorbis links begun
   long long headers_ = 0;                    // bytes of Vorbis header packets
   long long books_ = 0;                      // CountBooks over every setup header
   bool cut_ = false;
@@ -283,13 +298,6 @@ class Walk {
   // A state that holds nothing, kept for the next serial number that needs one, so that streams
   // of a page or two take and give back no memory.
   std::unique_ptr<Packets> spare_;
-};
-
-// The sync state, cleared on every way out.
-struct Sync {
-  Sync() { ogg_sync_init(&state); }
-  ~Sync() { ogg_sync_clear(&state); }
-  ogg_sync_state state;
 };
 
 // What libogg checks the checksum of on its next look for a page: the bytes of the page that
@@ -304,18 +312,17 @@ long long Checked(const ogg_sync_state& sync) {
   return page <= bytes ? page : 0;
 }
 
-bool Walk::Run(std::string& why) {
-  Sync sync;
+bool Walk::Run(std::string& why) try {
   long long fed = 0, offset = 0;  // offset: where in the file the page looked for next begins
-  long long false_bytes = 0;      // checked as pages that were none
+  long long false_bytes = 0;      // the looks for pages that were none since the last step
   for (;;) {
     ogg_page page;
-    const long long checked = Checked(sync.state);
-    const long n = ogg_sync_pageseek(&sync.state, &page);
+    const long long checked = Checked(sync_);
+    const long n = ogg_sync_pageseek(&sync_, &page);
     if (n < 0) {
       offset += -n;  // bytes that begin no page
-      false_bytes += checked;
-      if (false_bytes > fed + FALSEPAGEBYTES) {
+      false_bytes += checked + LOOKBYTES;
+      if (false_bytes > FALSEPAGEBYTES) {
         why = "damaged Ogg Vorbis sound (broken pages)";
         return false;
       }
@@ -330,25 +337,27 @@ bool Walk::Run(std::string& why) {
     if (fed == source_.Size()) break;
     if (SignalStops()) source_.Fail("interrupted");
     const size_t step = size_t(std::min<long long>(STEPBYTES, source_.Size() - fed));
-    char* buffer = ogg_sync_buffer(&sync.state, long(step));
-    if (!buffer) {
-      why = OUTOFMEMORY;
-      return false;
-    }
+    char* buffer = ogg_sync_buffer(&sync_, long(step));
+    if (!buffer) throw std::bad_alloc();
     if (source_.Read(fed, buffer, step) != step) {
       why = source_.Why();
       return false;
     }
-    ogg_sync_wrote(&sync.state, long(step));
+    ogg_sync_wrote(&sync_, long(step));
     fed += static_cast<long long>(step);
+    false_bytes = 0;
   }
   for (const auto& serial : serials_) cut_ = cut_ || serial.second.open;
   return true;
+} catch (const std::bad_alloc&) {
+  why = OUTOFMEMORY;
+  return false;
 }
 
 bool Walk::Page(ogg_page& page, std::string& why) {
   const bool begins = ogg_page_bos(&page) != 0;
   begun_ = begins ? begun_ + 1 : 0;
+  if (begun_ <= 1) linked_ = false;
   auto serial = serials_.find(ogg_page_serialno(&page));
   if (begun_ > MAXSTREAMS || (serial == serials_.end() && serials_.size() == MAXSTREAMS)) {
     why = "has more than " + std::to_string(MAXSTREAMS) + " streams at once";
@@ -360,13 +369,15 @@ bool Walk::Page(ogg_page& page, std::string& why) {
     if (s.open) cut_ = true;  // begun again: the stream before it ended here, without its end
     s.open = true;
     if (page.body_len >= 7 && std::memcmp(page.body, "\x01vorbis", 7) == 0) {
-      if (++links_ > MAXLINKS) {
-        why = "has more than " + std::to_string(MAXLINKS) + " Vorbis streams";
+      // The streams begun together are one link, whatever Vorbis streams are among them.
+      if (!linked_ && ++links_ > MAXLINKS) {
+        why = "is a chain of more than " + std::to_string(MAXLINKS) + " Vorbis streams";
         return false;
       }
+      linked_ = true;
       // libvorbisfile reads a link's headers from a state of its own begun on this page, which
       // gathers the same packets as this one only when no packet is in progress here.
-      if (s.packets && s.packets->Held() > 0) {
+      if (s.packets) {
         why = "damaged Ogg Vorbis sound (file ends early)";
         return false;
       }
@@ -374,17 +385,22 @@ bool Walk::Page(ogg_page& page, std::string& why) {
   }
   if (!Take(s, page, why)) return false;
   if (ogg_page_eos(&page)) s.open = false;
-  const long long held = s.packets->Held();
-  if (held == 0 && !s.open) {
-    Release(s.packets);
-    serials_.erase(serial);
-  } else if (held == 0 && s.packets->Grown()) {
-    s.packets.reset();
-  }
   if (held_ > MAXPACKETBYTES) {
-    why = held > MAXPACKETBYTES ? LONGPACKET : LONGPACKETS;
+    why = s.packets->Kept() > MAXPACKETBYTES ? LONGPACKET : LONGPACKETS;
     return false;
   }
+  // Once the finished packets are taken, one in progress is all a state holds: one that holds
+  // none is given up, kept as the spare unless one is kept or it has more room than a fresh one.
+  const ogg_stream_state& state = s.packets->state;
+  if (state.body_fill == state.body_returned) {
+    if (!spare_ && state.body_storage <= 16 * 1024 && state.lacing_storage <= 1024) {
+      spare_ = std::move(s.packets);
+    } else {
+      held_ -= s.packets->Kept();
+      s.packets.reset();
+    }
+  }
+  if (!s.open && !s.packets) serials_.erase(serial);
   return true;
 }
 
@@ -394,31 +410,19 @@ bool Walk::Take(Serial& serial, ogg_page& page, std::string& why) {
     serial.packets = std::move(spare_);
     ogg_stream_reset_serialno(&serial.packets->state, ogg_page_serialno(&page));
   } else if (!serial.packets) {
-    serial.packets = std::make_unique<Packets>();
-    if (ogg_stream_init(&serial.packets->state, ogg_page_serialno(&page)) != 0) {
-      why = OUTOFMEMORY;
-      return false;
-    }
-    serial.packets->made = true;
+    serial.packets = std::make_unique<Packets>(ogg_page_serialno(&page));
+    held_ += serial.packets->Kept();
   }
   ogg_stream_state& state = serial.packets->state;
-  held_ -= serial.packets->Held();
+  held_ -= serial.packets->Kept();
   // A page libogg refuses (a later version of the format) is refused to libvorbisfile as well;
   // one that fails for memory leaves the state cleared.
-  if (ogg_stream_pagein(&state, &page) != 0 && ogg_stream_check(&state)) {
-    why = OUTOFMEMORY;
-    return false;
-  }
+  if (ogg_stream_pagein(&state, &page) != 0 && ogg_stream_check(&state)) throw std::bad_alloc();
+  held_ += serial.packets->Kept();
   ogg_packet packet;
   for (int got; (got = ogg_stream_packetout(&state, &packet)) != 0;)
     if (got > 0 && !Look(packet, why)) return false;  // -1: a gap, and the packets go on after it
-  held_ += serial.packets->Held();
   return true;
-}
-
-void Walk::Release(std::unique_ptr<Packets>& packets) {
-  if (!spare_ && !packets->Grown()) spare_ = std::move(packets);
-  packets.reset();
 }
 
 // Counts what libvorbisfile keeps of a Vorbis header packet, on whichever stream it is: every
@@ -440,7 +444,7 @@ bool Walk::Look(const ogg_packet& packet, std::string& why) {
     return false;
   }
   if (bytes[0] != 5) return true;
-  if (!CountBooks(bytes, size_t(packet.bytes), books_)) {
+  if (!CountBooks(bytes, size_t(packet.bytes), MaxBookEntries(), books_)) {
     why = "cannot be decoded";
     return false;
   }
@@ -460,16 +464,6 @@ struct OpenFile {
   }
 };
 
-// The walk, with memory that runs out in it (the serial numbers' table) as its refusal.
-bool WalkPages(Walk& walk, std::string& why) {
-  try {
-    return walk.Run(why);
-  } catch (const std::bad_alloc&) {
-    why = OUTOFMEMORY;
-    return false;
-  }
-}
-
 }  // namespace
 
 bool DecodeVorbis(ByteSource& source, DecodedSound& out, std::string& why) {
@@ -477,12 +471,17 @@ bool DecodeVorbis(ByteSource& source, DecodedSound& out, std::string& why) {
   why = HeaderFault(first);
   if (!why.empty()) return false;
   Walk walk(source);
-  if (!WalkPages(walk, why)) return false;
+  if (!walk.Run(why)) return false;
   // libvorbisfile sees the file up to the end of its last page: it looks for that page from the
-  // end back, and over bytes of no page after it, it reads every stretch again for each stretch
-  // it steps back.
-  SourceStream stream(source, walk.End());
-  const ov_callbacks callbacks{ReadStream, SeekStream, nullptr, TellStream};
+  // end back, and over bytes of no page after it, it would read every stretch again for each
+  // stretch it steps back.
+  Stream stream{SourceStream(source, walk.End()), READFACTOR * walk.End() + READBYTES};
+  const ov_callbacks callbacks{
+      ReadStream,
+      [](void* s, ogg_int64_t offset, int whence) {
+        return static_cast<Stream*>(s)->bytes.Seek(offset, whence) ? 0 : -1;
+      },
+      nullptr, [](void* s) { return long(static_cast<Stream*>(s)->bytes.Tell()); }};
   OpenFile file;
   const int opened = ov_open_callbacks(&stream, &file.vf, nullptr, 0, callbacks);
   file.open = opened == 0;  // a failed open has cleared itself
@@ -491,8 +490,8 @@ bool DecodeVorbis(ByteSource& source, DecodedSound& out, std::string& why) {
     return false;
   }
   if (opened < 0) {
-    const bool other = opened == OV_ENOTVORBIS && !StartsVorbis(first);
-    why = other ? NOTASOUND : "cannot be decoded";
+    // A first page that begins no Vorbis stream tells an Ogg file of some other kind.
+    why = opened == OV_ENOTVORBIS && !first.Identification(7) ? NOTASOUND : "cannot be decoded";
     return false;
   }
   // A stream cut short would decode as far as it goes, as if it were whole.

@@ -77,13 +77,6 @@ std::string WithRate(const std::string& ogg, uint32_t rate) {
   });
 }
 
-// The Ogg file with every page given to the stream of this serial number.
-std::string WithSerial(const std::string& ogg, uint32_t serial) {
-  return ChangePages(ogg, [serial](unsigned char* header, unsigned char*, size_t, bool) {
-    PutLe(header + 14, serial, 4);
-  });
-}
-
 // The most a fresh charge can take, from the total of decoded sound: what every charge held
 // leaves, found by halving.
 long long Uncharged() {
@@ -191,7 +184,7 @@ TEST_F(DecodeTest, AnOggFileThatLacksItsLastPageIsDamaged) {
   ASSERT_NE(last, std::string::npos);
   ASSERT_GT(last, good.size() / 2);
   const char* damaged = "damaged Ogg Vorbis sound (file ends early)";
-  const std::string other = WithSerial(good, 0x5eed);  // a stream of another serial number
+  const std::string other = OggWithSerial(good, 0x5eed);  // a stream of another serial number
   struct Case {
     const char* what;
     std::string bytes;
@@ -320,16 +313,6 @@ uint32_t PageNumber(const unsigned char* header) {
          uint32_t(header[21]) << 24;
 }
 
-// count full pages of the stream serial, numbered from number on, over which one packet of zeros
-// goes on: the first begins it, the rest are marked as continued.
-std::string FullPages(uint32_t serial, uint32_t number, int count) {
-  std::string pages;
-  for (int i = 0; i < count; i++)
-    pages += OggPage(serial, number + uint32_t(i), i > 0 ? 1 : 0, std::vector<uint8_t>(255, 255),
-                     std::string(255 * 255, '\0'));
-  return pages;
-}
-
 TEST_F(DecodeTest, PacketsAreMeasuredAsLiboggGathersThem) {
   const std::string good = EncodeOgg(Tone(44100, 2, 44100, 441, 8000), 2, 44100);
   WriteFile("good.ogg", good);
@@ -370,6 +353,25 @@ TEST_F(DecodeTest, PacketsAreMeasuredAsLiboggGathersThem) {
   const std::string unmarked =
       ChangePages(longer(3u << 20),
                   [](unsigned char* header, unsigned char*, size_t, bool) { header[5] &= 2 | 4; });
+  // A packet of 1.5 MiB in one stream, and one of 1 MiB in another that begins before it ends:
+  // the room libogg took for the first is let go with it.
+  const std::string first = FullPages(other, 1, 24), second = FullPages(third, 1, 16);
+  const size_t page = 27 + 255 + 255 * 255;  // a full page
+  const std::string after = first.substr(0, first.size() - page) + second.substr(0, page) +
+                            first.substr(first.size() - page) + end(other, 25) +
+                            second.substr(page) + end(third, 17);
+  // 62 streams each with a small packet in progress, beside one whose packet grows: libogg keeps
+  // 28 KiB for each, 12 KiB of it for lacing values.
+  std::string many_first, many_begun, many_ended;
+  for (uint32_t n = 0; n < 62; n++) {
+    many_first += begin(0x100 + n);
+    many_begun += OggPage(0x100 + n, 1, 0, {255}, std::string(255, 0));
+    many_ended += end(0x100 + n, 2);
+  }
+  // A page of a later version of the format, which libogg refuses: it is no page to anyone.
+  std::string later = OggPage(other, 0, 0, {10}, std::string(10, 0));
+  later[4] = 1;
+  ChecksumPage(later);
   const char* refused = "has a packet of more than 2 MiB";
   struct Case {
     const char* what;
@@ -392,9 +394,20 @@ TEST_F(DecodeTest, PacketsAreMeasuredAsLiboggGathersThem) {
        beside(begin(other) + begin(third),
               FullPages(other, 1, 24) + FullPages(third, 1, 24) + end(other, 25) + end(third, 25)),
        "has packets of more than 2 MiB at once", false},
+      {"a packet of 640 KiB beside 62 streams with packets in progress",
+       beside(many_first + begin(third),
+              many_begun + FullPages(third, 1, 10) + end(third, 11) + many_ended),
+       "has packets of more than 2 MiB at once", false},
       {"a packet of sound of 1.5 MiB", longer(3u << 19), "", true},
+      {"packets of 1.5 MiB and then 1 MiB in two streams, the second begun before the first ends",
+       beside(begin(other) + begin(third), after), "", true},
+      {"a page of a later version of the format among them", beside("", later), "", true},
       {"packets of sound of 2.5 MiB in all", OggWithPackets(good, padded), "", true},
       {"a packet of sound of 3 MiB over a lost page", gap, "", false},
+      // libvorbisfile reads a stream's headers from a fresh state, which would leave it out.
+      {"a stream begun under a serial number whose pages before left a packet in progress",
+       good + FullPages(other, 7, 1) + OggWithSerial(good, other),
+       "damaged Ogg Vorbis sound (file ends early)", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -419,7 +432,7 @@ TEST_F(DecodeTest, WhatLibvorbisfileKeepsOfEveryLinkIsBounded) {
       OggWithHeaders(link, CommentHeader("us", {std::string(3u << 19, 'x')}));
   const auto chain = [](const std::string& one, int links) {
     std::string bytes;
-    for (int n = 0; n < links; n++) bytes += WithSerial(one, 100 + uint32_t(n));
+    for (int n = 0; n < links; n++) bytes += OggWithSerial(one, 100 + uint32_t(n));
     return bytes;
   };
   // Empty streams begun beside the sound's (count in all with it), and ended before its headers.
@@ -430,6 +443,16 @@ TEST_F(DecodeTest, WhatLibvorbisfileKeepsOfEveryLinkIsBounded) {
     for (int n = 1; n < count; n++) bytes += OggPage(uint32_t(n), 1, 4, {0}, "");
     for (size_t n = 1; n < pages.size(); n++) bytes += pages[n];
     return bytes;
+  };
+  // count Vorbis streams begun together: one link, whose first Vorbis stream libvorbisfile plays.
+  const auto vorbis_together = [&](int count) {
+    std::string first, rest;
+    for (int n = 0; n < count; n++) {
+      const std::vector<std::string> pages = OggPages(OggWithSerial(link, 200 + uint32_t(n)));
+      first += pages[0];
+      for (size_t p = 1; p < pages.size(); p++) rest += pages[p];
+    }
+    return first + rest;
   };
   // count empty streams begun one after another after the sound, none of them ended.
   const auto apart = [&](int count) {
@@ -444,7 +467,7 @@ TEST_F(DecodeTest, WhatLibvorbisfileKeepsOfEveryLinkIsBounded) {
     std::string why;  // "" when it loads
   } cases[] = {
       {"a chain of 16 links", chain(link, 16), ""},
-      {"a chain of 17 links", chain(link, 17), "has more than 16 Vorbis streams"},
+      {"a chain of 17 links", chain(link, 17), "is a chain of more than 16 Vorbis streams"},
       {"a link with 1.5 MiB of comments", commented, ""},
       {"two links with 1.5 MiB of comments each", chain(commented, 2),
        "has Vorbis headers of more than 2 MiB"},
@@ -458,6 +481,8 @@ TEST_F(DecodeTest, WhatLibvorbisfileKeepsOfEveryLinkIsBounded) {
       {"65 streams begun together", together(65), "has more than 64 streams at once"},
       {"65 streams begun one after another, none ended", apart(65),
        "has more than 64 streams at once"},
+      {"20 Vorbis streams begun together", vorbis_together(20), ""},
+      {"65 Vorbis streams begun together", vorbis_together(65), "has more than 64 streams at once"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -476,6 +501,7 @@ TEST_F(DecodeTest, CodebooksThatWouldTakeLibvorbisTooMuchAreRefused) {
     long entries;
     int dim;
     const char* why;  // "" when it loads
+    int values = 1;   // on each axis of a lattice
   } cases[] = {
       {"a book of 65536 entries", 1, 65536, 1, ""},
       {"a book of 65537 entries", 1, 65537, 1, large},
@@ -485,10 +511,12 @@ TEST_F(DecodeTest, CodebooksThatWouldTakeLibvorbisTooMuchAreRefused) {
       {"17 books of 65536 entries", 17, 65536, 1, large},
       {"a book of 4096 vectors of 128 values", 1, 4096, 128, ""},
       {"a book of 4096 vectors of 256 values", 1, 4096, 256, large},
+      // 4 = 64^(1/3), which std::pow gives a little short.
+      {"two lattice books of 4^3 entries", 2, 64, 3, "", 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteFile("books.ogg", OggOfCodebooks(c.books, c.entries, c.dim));
+    WriteFile("books.ogg", OggOfCodebooks(c.books, c.entries, c.dim, c.values));
     SetLoadError("");
     auto sound = LoadSound("books.ogg");
     EXPECT_EQ(LoadError(), c.why);

@@ -1,10 +1,12 @@
 // soundread_test.cpp -- sound files read a stretch at a time: never held whole, a failed read
 // refused with its reason, a header past the limits refused before the rest is read, sounds
 // loading side by side holding little beyond their samples, the walk through an Ogg file's pages
-// ending in little time, and memory that runs out in it refusing the file.
+// ending in little time, what libvorbisfile reads in proportion to the file, codebooks sorted on
+// a small stack, and memory that runs out in the walk refusing the file.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -84,6 +87,27 @@ class PeakGrowth {
   long long start_;
 };
 
+// PlainOgg with the first pages of other streams begun beside it, and the pages after given
+// after the end of its stream.
+std::string Beside(const std::string& begun, const std::string& after) {
+  const std::vector<std::string> pages = OggPages(PlainOgg());
+  std::string bytes = pages[0] + begun;
+  for (size_t n = 1; n < pages.size(); n++) bytes += pages[n];
+  return bytes + after;
+}
+
+// The first page of the stream serial, holding an empty packet.
+std::string Begun(uint32_t serial) {
+  return OggPage(serial, 0, 2, {0}, "");
+}
+
+// count empty pages of the stream serial, numbered from 1 on, then its last page.
+std::string EmptyPages(uint32_t serial, uint32_t count) {
+  std::string pages;
+  for (uint32_t n = 1; n <= count; n++) pages += OggPage(serial, n, 0, {}, "");
+  return pages + OggPage(serial, count + 1, 4, {0}, "");
+}
+
 TEST_F(SoundRead, AFileIsReadAStretchAtATimeAndNeverHeldWhole) {
   const std::string wav = WAVFile(Tone(22050, 2, 44100, 441, 8000), 2, 44100);
   WriteFile("plain.wav", wav);
@@ -115,15 +139,20 @@ TEST_F(SoundRead, AFileIsReadAStretchAtATimeAndNeverHeldWhole) {
   }
 }
 
-// The bytes given, failing with why once more than good bytes in all have been handed over.
+// The bytes given, failing with why once more than good bytes in all have been handed over; for
+// OUTOFMEMORY, the read that would pass good throws std::bad_alloc.
 class FailingSource : public ByteSource {
  public:
   FailingSource(const std::string& bytes, long long good, const std::string& why)
       : ByteSource(static_cast<long long>(bytes.size())), bytes_(bytes), good_(good), why_(why) {}
 
+  // Bytes handed over so far, to the page walk and to the decoder.
+  long long Handed() const { return handed_; }
+
  protected:
   bool Fetch(long long offset, uint8_t* to, size_t n, std::string& why) override {
     handed_ += static_cast<long long>(n);
+    if (handed_ > good_ && why_ == OUTOFMEMORY) throw std::bad_alloc();
     if (handed_ > good_) {
       why = why_;
       return false;
@@ -158,26 +187,36 @@ TEST_F(SoundRead, AReadThatFailsPartWayRefusesTheSoundWithTheReadersReason) {
     EXPECT_TRUE(out.samples.empty());
   }
   // A source that fails after so many bytes: in a WAV's header or its data; in an Ogg file's
-  // first walk through its pages, as libvorbisfile opens it, or as it decodes.
+  // first walk through its pages, as libvorbisfile opens it, or as it decodes; as libvorbisfile
+  // searches back for the end of a stream through another stream's pages, where it would take a
+  // read that gives nothing for the end and search on for ever. Or memory runs out in the read.
+  // Before libvorbisfile, the first page's bytes and the walk have read a little more than the
+  // file.
+  const std::string searched = Beside(Begun(77), EmptyPages(77, 20000));
+  const long long past = static_cast<long long>(searched.size()) + (1 << 20);
   struct Case {
     const char* what;
     const std::string& bytes;
     long long good;
+    const char* why = "interrupted";
   } cases[] = {
       {"WAV header", wav, 20},
       {"WAV data", wav, static_cast<long long>(wav.size() / 2)},
       {"Ogg pages walked", ogg, static_cast<long long>(ogg.size() / 2)},
-      {"Ogg opened", ogg, static_cast<long long>(ogg.size()) + 100},
+      {"Ogg opened", ogg, static_cast<long long>(ogg.size()) + 1000},
       {"Ogg decoded", ogg, static_cast<long long>(ogg.size()) * 2},
       {"Ogg near its end", ogg, static_cast<long long>(ogg.size()) * 3 - 100},
+      {"Ogg searched back", searched, past},
+      {"Ogg pages walked, out of memory", ogg, static_cast<long long>(ogg.size() / 2), OUTOFMEMORY},
+      {"Ogg opened, out of memory", ogg, static_cast<long long>(ogg.size()) + 1000, OUTOFMEMORY},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FailingSource source(c.bytes, c.good, "interrupted");
+    FailingSource source(c.bytes, c.good, c.why);
     DecodedSound out;
     std::string why;
     EXPECT_FALSE(DecodeSound(source, out, why));
-    EXPECT_EQ(why, "interrupted");
+    EXPECT_EQ(why, c.why);
   }
   // Whole, the same sources decode.
   for (const std::string* bytes : {&wav, &ogg}) {
@@ -292,6 +331,19 @@ std::string WithLongPacket(size_t zeros) {
   return OggWithPacket(ogg, 10, tenth + std::string(zeros, '\0'));
 }
 
+// PlainOgg with count streams begun beside it, each of which grows a packet of 1.8 MiB, ends it
+// and leaves one of 255 bytes in progress, and ends after them all: libogg never gives back the
+// room a state has taken.
+std::string GrownStreams(uint32_t count) {
+  std::string begun, grown, ended;
+  for (uint32_t n = 1; n <= count; n++) {
+    begun += Begun(n);
+    grown += FullPages(n, 1, 28) + OggPage(n, 29, 1, {10, 255}, std::string(265, '\0'));
+    ended += OggPage(n, 30, 5, {10}, std::string(10, '\0'));
+  }
+  return Beside(begun, grown + ended);
+}
+
 // ogg with none of its pages marked as going on with a packet: libogg joins them all the same.
 std::string Unmarked(const std::string& ogg) {
   std::string bytes;
@@ -318,6 +370,8 @@ TEST_F(SoundRead, NineOggFilesOfLongPacketsLoadingSideBySideHoldLittle) {
       {"a packet of sound 16 MiB long, its pages not marked as going on with it",
        Unmarked(WithLongPacket(16u << 20)), refused},
       {"a packet of sound 1.5 MiB long", WithLongPacket(3u << 19), ""},
+      {"16 streams that each grow a packet of 1.8 MiB and leave one in progress", GrownStreams(16),
+       "has packets of more than 2 MiB at once"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -368,6 +422,106 @@ TEST_F(SoundRead, ManyStreamsOrPageStartsAreRefusedInLittleTime) {
     // Each takes seconds where the streams or the checksums are looked through again and again.
     EXPECT_LT(seconds, 3.0);
   }
+}
+
+// Whatever the layout, libvorbisfile reads an Ogg file a few times at most: a file its searches
+// would read more of is refused for it. Its search for a stream's last page steps back one page
+// for each 64 KiB it reads, and over bytes of no page reads every 64 KiB again for each it steps
+// back; over bytes that each look like a page's start, each look costs as much as a few bytes.
+TEST_F(SoundRead, WhatAnOggFileTakesToReadIsInProportionToItsSize) {
+  const auto links = [](const std::string& between) {
+    return OggWithSerial(PlainOgg(), 1) + between + OggWithSerial(PlainOgg(), 2);
+  };
+  const std::string zeros(16u << 20, '\0');
+  const char* much = "takes too much reading to decode";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* why;  // "" when it loads
+  } cases[] = {
+      {"100 empty pages of a second stream after the sound's end",
+       Beside(Begun(77), EmptyPages(77, 100)), ""},
+      {"100 000 empty pages of a second stream after the sound's end",
+       Beside(Begun(77), EmptyPages(77, 100000)), much},
+      {"1 MiB of zeros between two links", links(zeros.substr(0, 1u << 20)), ""},
+      {"16 MiB of zeros between two links", links(zeros), much},
+      {"16 MiB of zeros before the last page of a second stream",
+       Beside(Begun(77), zeros + OggPage(77, 1, 4, {0}, "")), much},
+      {"10 MiB of O between two links", links(std::string(10u << 20, 'O')),
+       "damaged Ogg Vorbis sound (broken pages)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FailingSource source(c.bytes, 1LL << 40, "");
+    DecodedSound out;
+    std::string why;
+    EXPECT_EQ(DecodeSound(source, out, why) ? "" : why, c.why);
+    // Once for the walk through the pages, twice and 16 MiB for libvorbisfile.
+    EXPECT_LE(source.Handed(), 3 * static_cast<long long>(c.bytes.size()) + (16 << 20) + 4096);
+  }
+}
+
+// Bytes of no page before PlainOgg's last page, made of would-be pages of 4123 bytes whose
+// checksums fail, one beginning every so many bytes, each held whole by the bytes: each costs
+// libogg its 4123 bytes of checksum.
+std::string WithWouldBePages(size_t every) {
+  std::string page = OggPage(5, 0, 0, std::vector<uint8_t>(16, 255), std::string(16 * 255, '\0'));
+  page[22] = char(page[22] ^ 1);  // the checksum no longer holds
+  std::string junk(256u << 10, '\0');
+  for (size_t at = 0; at + page.size() <= junk.size(); at += every)
+    junk.replace(at, 27 + 16, page, 0, 27 + 16);
+  const std::string& ogg = PlainOgg();
+  const size_t last = ogg.rfind("OggS");
+  return ogg.substr(0, last) + junk + ogg.substr(last);
+}
+
+TEST_F(SoundRead, WouldBePagesAreLookedThroughUpToTwiceTheirBytesInEach64KiB) {
+  WriteFile("plain.ogg", PlainOgg());
+  auto want = LoadSound("plain.ogg");
+  ASSERT_TRUE(want) << LoadError();
+  struct Case {
+    const char* what;
+    size_t every;
+    const char* why;  // "" when it loads
+  } cases[] = {
+      {"a would-be page every 2731 bytes: 1.5 times their bytes", 2731, ""},
+      {"a would-be page every 1024 bytes: 4 times their bytes", 1024,
+       "damaged Ogg Vorbis sound (broken pages)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("junk.ogg", WithWouldBePages(c.every));
+    SetLoadError("");
+    auto sound = LoadSound("junk.ogg");
+    EXPECT_EQ(LoadError(), c.why);
+    if (sound) {
+      EXPECT_EQ(sound->samples, want->samples);
+    }
+  }
+}
+
+using SoundReadDeathTest = SoundRead;
+
+// For a death test's child: books.ogg loaded by a worker and on the main thread under a limit of
+// 512 KiB on stacks, threads' own too. 0 when it loads on the worker and, on the main thread,
+// loads or is refused for its codebooks.
+int LoadUnderASmallStack() {
+  const rlimit small{rlim_t(512) << 10, RLIM_INFINITY};
+  pthread_attr_t threads;
+  pthread_attr_init(&threads);
+  pthread_attr_setstacksize(&threads, size_t(512) << 10);
+  if (setrlimit(RLIMIT_STACK, &small) != 0 || pthread_setattr_default_np(&threads) != 0) return 3;
+  SoundBatch batch({SoundFile{"books.ogg", 0, nullptr, ""}});
+  if (!batch.Finish()[0].sound) return 1;
+  if (!LoadSound("books.ogg") && LoadError() != "has codebooks too large to decode") return 2;
+  return 0;
+}
+
+// libvorbis sorts a codebook of 65536 entries on 768 KiB of stack: a worker's stack is its own
+// size whatever the limit, and on the main thread the bound on a book follows the limit.
+TEST_F(SoundReadDeathTest, ACodebookSortedOnTheStackFitsTheThreadThatDecodesIt) {
+  WriteFile("books.ogg", OggOfCodebooks(1, 65536));
+  EXPECT_EXIT(_exit(LoadUnderASmallStack()), testing::ExitedWithCode(0), "");
 }
 
 // Pages are read into libogg's memory as the walk goes: where none is to be had, the file is

@@ -116,6 +116,24 @@ void ChecksumPage(std::string& page) {
   ogg_page_checksum_set(&made);
 }
 
+std::string OggWithSerial(const std::string& ogg, uint32_t serial) {
+  std::string bytes;
+  for (std::string page : OggPages(ogg)) {
+    for (int i = 0; i < 4; i++) page[size_t(14 + i)] = char(serial >> (8 * i));
+    ChecksumPage(page);
+    bytes += page;
+  }
+  return bytes;
+}
+
+std::string FullPages(uint32_t serial, uint32_t number, int count) {
+  std::string pages;
+  for (int i = 0; i < count; i++)
+    pages += OggPage(serial, number + uint32_t(i), i > 0 ? 1 : 0, std::vector<uint8_t>(255, 255),
+                     std::string(255 * 255, '\0'));
+  return pages;
+}
+
 std::string OggPage(uint32_t serial, uint32_t number, int flags, const std::vector<uint8_t>& lacing,
                     const std::string& body, int64_t granule) {
   std::string page = "OggS";
@@ -158,7 +176,7 @@ int Ilog(unsigned long v) {
 
 }  // namespace
 
-std::string OggOfCodebooks(int books, long entries, int dim) {
+std::string OggOfCodebooks(int books, long entries, int dim, int values) {
   std::string id = "\x01vorbis";
   Put32(id, 0);              // version
   id += '\x01';              // one channel
@@ -182,8 +200,8 @@ std::string OggOfCodebooks(int books, long entries, int dim) {
     setup.Put(uint64_t(shorter), Ilog(static_cast<unsigned long>(entries)));
     setup.Put(uint64_t(longer), Ilog(static_cast<unsigned long>(longer)));
     if (dim > 1) {
-      setup.Put(1, 4);  // a lattice: one value on each axis, of one bit
-      setup.Put(0, 32 + 32 + 4 + 1 + 1);
+      setup.Put(1, 4);  // a lattice: values values on each axis, of one bit each
+      setup.Put(0, 32 + 32 + 4 + 1 + values);
     } else {
       setup.Put(0, 4);
     }

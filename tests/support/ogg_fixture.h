@@ -37,10 +37,18 @@ std::string OggPage(uint32_t serial, uint32_t number, int flags, const std::vect
 // page, a whole Ogg page, with its checksum made anew.
 void ChecksumPage(std::string& page);
 
+// The Ogg file ogg with every page given to the stream of this serial number.
+std::string OggWithSerial(const std::string& ogg, uint32_t serial);
+
+// count full pages of the stream serial, numbered from number on, over which one packet of zeros
+// goes on: the first begins it, the rest are marked as continued.
+std::string FullPages(uint32_t serial, uint32_t number, int count);
+
 // A mono Vorbis stream of a few blocks of silence at 44100 Hz whose setup header holds books
 // codebooks of entries entries (at least 3), each entry in use: of dimension dim, with a lattice
-// of one value on each axis when dim is more than 1 (so entries must be under 2^dim).
-std::string OggOfCodebooks(int books, long entries, int dim = 1);
+// of values values on each axis when dim is more than 1 (so entries must be at least values^dim
+// and under (values + 1)^dim).
+std::string OggOfCodebooks(int books, long entries, int dim = 1, int values = 1);
 
 // A comment header: the vendor and the comments given, each with its length, then the framing
 // bit.
