@@ -1,13 +1,44 @@
 // bytesource_test.cpp -- a byte source gives nothing more once a read of it has failed or it was
-// failed from outside, whatever is asked of it, and keeps the first reason.
+// failed from outside, whatever is asked of it, and keeps the first reason; a file is read
+// through its buffer without taking memory.
 #include "platform/files/bytesource.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
+
+#include "tests/support/tempdir.h"
+
+namespace {
+
+// Allocations made on this thread while counting is set: the global operator new is replaced for
+// this test executable.
+thread_local bool counting = false;
+thread_local int allocations = 0;
+
+}  // namespace
+
+void* operator new(size_t size) {
+  if (counting) allocations++;
+  if (void* block = std::malloc(size ? size : 1)) return block;
+  throw std::bad_alloc();
+}
+// GCC takes the free of what this operator new gave for a mismatch once it inlines them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* block) noexcept {
+  std::free(block);
+}
+void operator delete(void* block, size_t) noexcept {
+  std::free(block);
+}
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -95,6 +126,33 @@ TEST(ByteSource, ASourceFailedFromOutsideGivesNothingMore) {
   EXPECT_EQ(source.Why(), "interrupted");
   source.Fail("cannot be read");
   EXPECT_EQ(source.Why(), "interrupted");
+}
+
+TEST(ByteSource, AFileIsReadThroughItsBufferWithoutTakingMemory) {
+  // A decoder's C callback reads the source: memory taken there could throw through C code.
+  TempDir dir;
+  std::string bytes(size_t(200) << 10, '\0');
+  for (size_t i = 0; i < bytes.size(); i++) bytes[i] = char(i * 7 + i / 251);
+  WriteFile("bytes", bytes);
+  std::unique_ptr<FileReader> file = FileReader::Open("bytes");
+  ASSERT_TRUE(file);
+  FileSource source(*file);
+  struct Read {
+    long long offset;
+    size_t n;
+  } reads[] = {{0, 7},           {70000, 16}, {3, 4},       {65530, 12},
+               {140000, 100000}, {10, 70000}, {204790, 20}, {131072, 1}};
+  std::vector<uint8_t> got(100000);
+  for (const Read& r : reads) {
+    SCOPED_TRACE(r.offset);
+    counting = true;
+    const size_t n = source.Read(r.offset, got.data(), r.n);
+    counting = false;
+    EXPECT_EQ(allocations, 0);
+    const size_t want = size_t(std::min<long long>(r.n, (long long)bytes.size() - r.offset));
+    ASSERT_EQ(n, want);
+    EXPECT_EQ(std::memcmp(got.data(), bytes.data() + r.offset, n), 0);
+  }
 }
 
 }  // namespace
