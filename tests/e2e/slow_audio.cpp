@@ -4,19 +4,14 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+#include "tests/e2e/preload_wait.h"
 
-long long NowMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return (long long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
-}
+namespace {
 
 void Note(const char* call) {
   const char* path = std::getenv("SDL_CALLS");
@@ -40,13 +35,7 @@ extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int iscaptu
                                                  SDL_AudioSpec* obtained, int changes) {
   using Open = SDL_AudioDeviceID (*)(const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*, int);
   static const Open real = Real<Open>("SDL_OpenAudioDevice");
-  const char* ms = std::getenv("SLOW_AUDIO_MS");
-  const long long until = NowMs() + (ms ? std::atoi(ms) : 0);
-  // A sleep that a signal's handler interrupts is taken up again, as a driver's wait would be.
-  while (NowMs() < until) {
-    const timespec step{0, 10 * 1000000L};
-    nanosleep(&step, nullptr);
-  }
+  WaitAsAskedIn("SLOW_AUDIO_MS");
   return real(device, iscapture, desired, obtained, changes);
 }
 

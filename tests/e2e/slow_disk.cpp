@@ -4,30 +4,14 @@
 #include <dlfcn.h>
 #include <limits.h>
 #include <sys/types.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "tests/e2e/preload_wait.h"
+
 namespace {
-
-long long NowMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return (long long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
-}
-
-// A sleep that a signal's handler interrupts is taken up again, as a disk's wait would not end.
-void Wait(const char* variable) {
-  const char* ms = std::getenv(variable);
-  const long long until = NowMs() + (ms ? std::atoi(ms) : 0);
-  while (NowMs() < until) {
-    const timespec step{0, 10 * 1000000L};
-    nanosleep(&step, nullptr);
-  }
-}
 
 bool ToMapFile(int fd) {
   char link[64], path[PATH_MAX];
@@ -41,13 +25,13 @@ bool ToMapFile(int fd) {
 extern "C" int fsync(int fd) {
   using Fsync = int (*)(int);
   static const Fsync real = reinterpret_cast<Fsync>(dlsym(RTLD_NEXT, "fsync"));
-  Wait("SLOW_FSYNC_MS");
+  WaitAsAskedIn("SLOW_FSYNC_MS");
   return real(fd);
 }
 
 extern "C" ssize_t write(int fd, const void* data, size_t size) {
   using Write = ssize_t (*)(int, const void*, size_t);
   static const Write real = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
-  if (ToMapFile(fd)) Wait("SLOW_WRITE_MS");
+  if (ToMapFile(fd)) WaitAsAskedIn("SLOW_WRITE_MS");
   return real(fd, data, size);
 }
