@@ -118,7 +118,7 @@ bool ExitBegun() {
 }
 
 void TakeSignal() {
-  if (signal_due.load() && OnMainThread()) ExitProcess(exit_status.load());
+  if (signal_due.load() && !steps_begun.load() && OnMainThread()) ExitProcess(exit_status.load());
 }
 
 bool SignalStops() {
@@ -129,7 +129,13 @@ bool SignalStops() {
 void ExitProcess(int status) {
   BeginExit(status);
   signal_due.store(false);
+  // A hold the main thread left by a throw (memory that ran out) is over: the deadline holds, and
+  // one that passed meanwhile ends the process now.
+  AllowEndAtOnce();
   if (!steps_begun.exchange(true)) {
+    // A display whose connection has gone (the session logged out with its HUP) is not closed:
+    // the backend ends the process as a lost display does.
+    CurrentBackend().WatchDisplay();
     EndGraphics();
     StopSoundOutput();
     CurrentBackend().Shutdown();
@@ -139,15 +145,16 @@ void ExitProcess(int status) {
 }
 
 void EndAtOnce() {
-  while (end_state.load() & HELD) {
-    const timespec step{0, 1000000};
-    nanosleep(&step, nullptr);
-  }
-  EndNow();
+  // The hold is the main thread's: another thread leaves the end to AllowEndAtOnce.
+  if ((end_state.fetch_or(DUE) & HELD) == 0 || OnMainThread()) EndNow();
+  for (;;) pause();
 }
 
 void DeferEndAtOnce() {
-  end_state.fetch_or(HELD);
+  // An end already on its way is let come: the write must not begin.
+  if (end_state.fetch_or(HELD) & DUE) {
+    for (;;) pause();
+  }
 }
 
 void AllowEndAtOnce() {

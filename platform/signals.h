@@ -11,9 +11,9 @@
 // thread stuck in a call (a frozen or silent display server, a standard error nobody reads), an
 // exit step waiting for a device that never answers. At the deadline it ends at once (_exit) with
 // that status; the kernel's teardown takes the rest of the second. Only calls safe in a signal
-// handler run then: a save's temporary file is removed (RemoveIfEndedAtOnce), and a file being
-// rewritten in place is written to its end first (DeferEndAtOnce): its data comes before the
-// second.
+// handler run then: a save's temporary file is removed (RemoveIfEndedAtOnce), and a save's file
+// system calls that must not be cut short (a file rewritten in place, the making of a temporary
+// file) end first (DeferEndAtOnce): the level comes before the second.
 //
 // An exit signal is only noted by its handler; the main thread takes it at its next TakeSignal,
 // which every input query, Graphics, Flip and Delay make, and each step of a load (a block of a
@@ -53,7 +53,8 @@ bool SignalStops();
 
 // The way out but the immediate ones: begins it with status (BeginExit), runs the exit steps in
 // this order, whatever order the services started in:
-//   1. the open display closed and the screen given its mode back (EndGraphics);
+//   1. the open display closed and the screen given its mode back (EndGraphics), unless its
+//      connection has gone (Backend::WatchDisplay ends the process then);
 //   2. the sound output stopped: its device's opening waited for, the device closed;
 //   3. the backend shut down (Backend::Shutdown);
 // then ends at once with the first way out's status. No static object's destructor and no other
@@ -63,12 +64,15 @@ bool SignalStops();
 [[noreturn]] void ExitProcess(int status);
 
 // Ends the process now (_exit) with the status of the way out begun (255 where none has), after
-// removing a save's temporary file and letting a write in place end. For a handler that can run
-// nothing more (a display gone, memory that ran out off the main thread). Any thread.
+// removing a save's temporary file; on a thread other than the main one, once the main thread's
+// hold (DeferEndAtOnce) ends. For a handler that can run nothing more (a display gone, memory
+// that ran out off the main thread). Any thread.
 [[noreturn]] void EndAtOnce();
 
-// From DeferEndAtOnce to AllowEndAtOnce, an end at once waits: for a write that must not be cut
-// short. An end that came meanwhile comes as AllowEndAtOnce is called. Main thread, never nested.
+// From DeferEndAtOnce to AllowEndAtOnce, an end at once from another thread, or the deadline,
+// waits: for file system calls that must not be cut short. An end that came meanwhile comes as
+// AllowEndAtOnce is called; one already on its way when DeferEndAtOnce is called comes before
+// anything is begun. Main thread, never nested.
 void DeferEndAtOnce();
 void AllowEndAtOnce();
 

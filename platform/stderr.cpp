@@ -24,9 +24,11 @@ int copy_fd = -1;
 pid_t copy_pid = 0;
 int silences = 0;
 
-// The copy, made from descriptor 2 as it is now unless this process has one. Under quiet_lock.
+// The copy, made from descriptor 2 as it is now unless this process has one (a forked child
+// lets go of its parent's). Under quiet_lock.
 int Copy() {
   if (copy_pid != getpid()) {
+    if (copy_fd >= 0) close(copy_fd);
     copy_fd = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     copy_pid = getpid();
     silences = 0;
@@ -34,7 +36,7 @@ int Copy() {
   return copy_fd;
 }
 
-constexpr int STEPMS = 5;  // how often a waiting line looks for room and for a signal
+constexpr int STEPMS = 5;  // how often a waiting line looks for room and for the way out
 
 }  // namespace
 
@@ -45,14 +47,15 @@ QuietStderr::QuietStderr() {
     dup2(null, STDERR_FILENO);
     close(null);
   }
-  silenced_ = copy_fd >= 0;
-  silences += silenced_;
+  if (copy_fd < 0) return;
+  silenced_ = copy_pid;
+  silences++;
 }
 
 QuietStderr::~QuietStderr() {
-  if (!silenced_) return;
   std::lock_guard<std::mutex> hold(quiet_lock);
-  if (--silences == 0) dup2(copy_fd, STDERR_FILENO);
+  // Only in the process that silenced it: a forked child counts its own from none.
+  if (silenced_ == getpid() && --silences == 0) dup2(copy_fd, STDERR_FILENO);
 }
 
 bool WriteStderr(const char* at, size_t left, int waitms) {

@@ -3,6 +3,8 @@
 // the backends silence their drivers and end on a failed display with it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 
 // Standard error sent to /dev/null while it lives: around drivers that fail noisily (SDL's video
@@ -19,20 +21,21 @@ class QuietStderr {
   QuietStderr& operator=(const QuietStderr&) = delete;
 
  private:
-  bool silenced_ = false;
+  pid_t silenced_ = 0;  // the process it silenced standard error in, 0 where none
 };
 
 // Writes size bytes to standard error (the copy the silence leaves alone), waiting for room in
-// steps for waitms at most, after which the rest is dropped, as it is when a write fails; never
-// in a write that might not return. False when the way out began while the line waited, which
-// drops the rest at once. Any thread.
+// steps for waitms at most, after which the rest is dropped, as it is when a write fails; each
+// write no larger than a pipe takes whole once it shows room. False when the way out began while
+// the line waited, which drops the rest at once. Any thread.
 bool WriteStderr(const char* at, size_t size, int waitms);
 
 // How long a line waits for room when the way out has begun.
 constexpr int LASTLINEMS = 200;
 
 // For a handler that must end the process now (a display whose connection has gone, or that
-// refused a request): begins the way out with status 255 unless one has begun, writes the line
-// (waiting LASTLINEMS for room at most) and ends at once (EndAtOnce, signals.h), so that no exit
-// step calls into the failed display. Any thread.
+// refused a request; memory that ran out off the main thread): begins the way out with status
+// 255 unless one has begun, writes the line (waiting LASTLINEMS for room at most) and ends at
+// once (EndAtOnce, signals.h), so that no exit step runs (one would call into the failed
+// display). Any thread.
 [[noreturn]] void EndWithLine(const char* line, size_t size);

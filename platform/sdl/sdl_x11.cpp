@@ -70,16 +70,20 @@ bool IsXServer(const sockaddr_storage& peer, socklen_t length) {
   return port >= 6000 && port < 6100;
 }
 
-// The line for a fault, made before any fault can come, since the handler may make no line.
+// The line for a fault, made before any fault can come, since the handler may make no line; and
+// the fault's action before ours.
 char fault_line[512];
 size_t fault_length = 0;
+struct sigaction earlier_fault {};
 
 // A fault once an X connection of the process has gone is the lost display: the GL driver may
 // read the reply to a request on the failed connection without looking (xcb gives it none)
-// before any Xlib call has noticed. Any other fault takes its default action, as it comes again
-// once the handler returns. Only calls safe in a signal handler, up to the line.
-void OnFault(int) {
-  for (int fd = 3; fd < 4096; fd++) {
+// before any Xlib call has noticed. Any other fault is left to the action before ours (the
+// default, or a sanitizer's), as it comes again once the handler returns; a SIGSEGV sent by
+// kill, which comes no more, is raised again. Only calls safe in a signal handler up to the line.
+void OnFault(int, siginfo_t* info, void*) {
+  const bool fault = info->si_code > 0;
+  for (int fd = 3; fault && fd < 4096; fd++) {
     sockaddr_storage peer{};
     socklen_t length = sizeof peer;
     if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) == 0 &&
@@ -88,6 +92,8 @@ void OnFault(int) {
       EndWithLine(fault_line, fault_length);
     }
   }
+  sigaction(SIGSEGV, &earlier_fault, nullptr);
+  if (!fault) raise(SIGSEGV);
 }
 
 // Called by Xlib (through SDL's handler) when the server refused a request. It names the request
@@ -148,10 +154,13 @@ void SdlHandleX11Errors() {
   XSetIOErrorHandler(OnConnectionLost);
   fault_length = LostLine(fault_line, std::getenv("DISPLAY"));
   struct sigaction action {};
-  action.sa_handler = OnFault;
+  action.sa_sigaction = OnFault;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
-  sigaction(SIGSEGV, &action, nullptr);
+  action.sa_flags = SA_SIGINFO;
+  struct sigaction now {};
+  // Once: a second backend's start would take ours for the earlier one.
+  if (sigaction(SIGSEGV, nullptr, &now) == 0 && now.sa_sigaction != OnFault)
+    sigaction(SIGSEGV, &action, &earlier_fault);
 }
 
 void SdlCheckX11Connection(SDL_Window* window) {

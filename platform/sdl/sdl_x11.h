@@ -13,10 +13,10 @@ struct SDL_Window;
 //   own hands the error to once it has given the screen its mode back;
 // - a lost connection ends it with one line naming the display, and status 255;
 // - so does a fault (SIGSEGV) once an X connection of the process has gone, which the GL driver
-//   may make before Xlib notices the loss; any other fault is left to its default action.
+//   may make before Xlib notices the loss; any other fault is left to the action before ours.
 // Each ends at once (EndWithLine, stderr.h): an exit step would call into the display from
-// inside the Xlib call that failed, or into a dead connection, and never come back. Does nothing
-// to a video driver other than X11.
+// inside the Xlib call that failed, or into a dead connection, and never come back. Installed
+// whatever the video driver; they act only on X connections.
 void SdlHandleX11Errors();
 
 // Where the window is on X11 and its connection has gone (the server closed it, or it failed),

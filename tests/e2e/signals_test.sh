@@ -52,8 +52,8 @@ signal_ends TERM 143 "$WITHIN_MS" "TERM during the longest load"
 echo "ok: TERM during the longest load ($TOOK ms)"
 
 # A standard error that is a full pipe nobody reads, and a faulty first intro, reported as soon as
-# the first display is up: the way out holds the line to its deadline, then drops it, and the game
-# ends with 255 all the same.
+# the first display is up: the way out holds the line a fifth of a second, then drops it, and the
+# game ends with 255 all the same.
 cp -r "$GAME_DIR" "$WORK/broken"
 printf 'not a picture' >"$WORK/broken/Graphics/intro.png"
 mkfifo "$WORK/errpipe"

@@ -150,7 +150,7 @@ TEST(BankDeathTest, ALoadGivenUpForASignalHasNotFilledABufferOfTheFilesSize) {
           loaded = bool(LoadBank("big.bin"));
           why = LoadError();
         }).join();
-        const long long more = PeakMemorySinceReset() - start;
+        [[maybe_unused]] const long long more = PeakMemorySinceReset() - start;
         std::fprintf(stderr, "%s\n", loaded ? "loaded" : why.c_str());
 #ifndef __SANITIZE_ADDRESS__  // which keeps memory of its own
         if (start < 0 || more > (32LL << 20)) std::fprintf(stderr, "%lld bytes more\n", more);

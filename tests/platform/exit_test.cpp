@@ -355,6 +355,20 @@ TEST_F(Exit, MemoryThatRunsOutAsTheSoundOutputStartsEndsWithOneLine) {
   }
 }
 
+TEST_F(Exit, MemoryThatRunsOutWhileASaveHoldsTheEndOffEndsTheGame) {
+  // As while a save makes its temporary file: the hold is over once the way out begins.
+  EXPECT_EXIT(
+      {
+        alarm(10);
+        RunGame([]() -> int {
+          OpenDisplay();
+          DeferEndAtOnce();
+          throw std::bad_alloc();
+        });
+      },
+      testing::ExitedWithCode(255), "^tiltball: out of memory\ndisplay closed\n$");
+}
+
 TEST_F(Exit, ASignalAgainOrAnotherIsTheSameRequest) {
   // As `timeout` sends it, to the game and then to its process group; or in the middle of the
   // exit steps, which go on to their end. The first signal gives the status.

@@ -187,7 +187,7 @@ TEST(PictureLoadWithoutSdl, CallsNoSdlFunctionOnItsThreadAndGivesWhatLoadImageGi
   EXPECT_EQ(LoadError(), "untouched");
 }
 
-TEST(PictureLoadNoSdl, ATermWhileSDLDecodesAPictureThatTurnsOutDamagedEndsTheGameForTheTerm) {
+TEST(PictureLoadWithoutSdl, ATermWhileSDLDecodesAPictureThatTurnsOutDamagedEndsTheGameForTheTerm) {
   // The decode on a thread of its own takes no signal on the way; the fault it finds is not the
   // game's end, the signal is.
   TempDir dir;

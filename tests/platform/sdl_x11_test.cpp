@@ -1,15 +1,23 @@
 // sdl_x11_test.cpp -- the one line an X protocol error ends the game with: the display, the
 // error and the request, named where Xlib's tables name it and by its codes where they do not;
-// and the look at the connection's socket that tells a display gone from one that is quiet.
+// the look at the connection's socket that tells a display gone from one that is quiet; and a
+// fault once the X connection has gone, taken as the lost display, any other left as it was.
 #include "platform/sdl/sdl_x11.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -135,6 +143,60 @@ TEST(X11ConnectionGone, TellsAServerThatLeftFromOneThatIsQuiet) {
     char events[16] = {};
     const ssize_t got = recv(connection.game, events, sizeof events, MSG_DONTWAIT);
     EXPECT_EQ(std::string(events, got > 0 ? size_t(got) : 0), c.sent);
+  }
+}
+
+// For a death test's child: a connection to a socket where X servers listen, its server's end
+// closed when gone; then a fault (a write to a page that takes none) or a SIGSEGV sent, with a
+// handler of the child's own installed before the X handlers.
+[[noreturn]] void FaultBesideAnXConnection(const std::string& folder, bool gone, bool sent) {
+  setenv("DISPLAY", ":9", 1);
+  struct sigaction own {};
+  own.sa_handler = [](int) {
+    if (write(STDERR_FILENO, "the earlier handler\n", 20) != 20) _exit(96);
+    _exit(7);
+  };
+  sigaction(SIGSEGV, &own, nullptr);
+  SdlHandleX11Errors();
+  sockaddr_un at{};
+  at.sun_family = AF_UNIX;
+  std::snprintf(at.sun_path, sizeof at.sun_path, "%s/.X11-unix/X9", folder.c_str());
+  const int server = socket(AF_UNIX, SOCK_STREAM, 0), client = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (bind(server, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0 || listen(server, 1) != 0 ||
+      connect(client, reinterpret_cast<sockaddr*>(&at), sizeof at) != 0)
+    _exit(98);
+  const int accepted = accept(server, nullptr, nullptr);
+  if (gone) {
+    close(accepted);
+    close(server);
+  }
+  if (sent) raise(SIGSEGV);
+  void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  *static_cast<volatile char*>(page) = 1;
+  _exit(97);
+}
+
+TEST(X11Fault, OnceTheXConnectionHasGoneIsTheLostDisplayAndAnyOtherIsLeftAsItWas) {
+  TempDir dir;
+  static std::string folder;
+  folder = dir.path();
+  ASSERT_EQ(mkdir((folder + "/.X11-unix").c_str(), 0700), 0);
+  struct Case {
+    const char* what;
+    bool gone, sent;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"a fault with the connection gone", true, false, 255,
+       "^Lost the connection to the X display :9\n$"},
+      {"a fault with the connection open", false, false, 7, "^the earlier handler\n$"},
+      {"a SIGSEGV sent, not a fault", true, true, 7, "^the earlier handler\n$"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    unlink((folder + "/.X11-unix/X9").c_str());
+    EXPECT_EXIT(FaultBesideAnXConnection(folder, c.gone, c.sent), testing::ExitedWithCode(c.status),
+                c.said);
   }
 }
 

@@ -199,7 +199,7 @@ TEST(FileSizeLimit, AWritePastItFailsAndTheSaveLeavesNothingBehind) {
 
 TEST(StderrThatTakesNothing, ASignalWhileALineWaitsTakesTheNormalWayOut) {
   // A failed save's line, which waits a few seconds for a pipe that takes nothing, and the line
-  // of an error that ends the game, which the way out holds to its deadline.
+  // of an error that ends the game, which waits a fifth of a second.
   struct Case {
     const char* what;
     int (*game)();

@@ -198,6 +198,18 @@ TEST_F(WorkerTest, LoadsStillGoingAsTheGameEndsGiveUp) {
               testing::ExitedWithCode(0), "^interrupted\ndisplay closed\n$");
 }
 
+TEST_F(WorkerTest, AWayOutLooksAtTheDisplayBeforeItClosesIt) {
+  // A display gone with the signal (a logout's HUP) ends the process as a lost display, unclosed.
+  EXPECT_EXIT(RunGame([]() -> int {
+                OpenDisplay();
+                WatchedBackend::gone = true;
+                raise(SIGHUP);
+                Flip(1);
+                return 0;
+              }),
+              testing::ExitedWithCode(42), "^display gone\n$");
+}
+
 TEST_F(WorkerTest, AWaitingMainThreadLetsTheBackendNoticeADisplayThatHasGone) {
   EXPECT_EXIT(RunGame([]() -> int {
                 OpenDisplay();

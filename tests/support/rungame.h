@@ -13,13 +13,13 @@
 #include "platform/backend.h"
 #include "platform/display.h"
 
-// Holds the deadline's signal (a realtime signal, or SIGALRM where no timer can be made) in this
-// thread and every thread made from it from now on, so that a child testing a clean way out never
-// loses to the deadline on a busy machine: it stays pending, and the process ends its own way.
+// Holds the deadline's signal (a realtime signal; SIGALRM only where no timer can be made, which
+// is left free for a child's own alarm) in this thread and every thread made from it from now
+// on, so that a child testing a clean way out never loses to the deadline on a busy machine: it
+// stays pending, and the process ends its own way.
 inline void HoldTheDeadline() {
   sigset_t held;
   sigemptyset(&held);
-  sigaddset(&held, SIGALRM);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; sig++) sigaddset(&held, sig);
   pthread_sigmask(SIG_BLOCK, &held, nullptr);
 }
