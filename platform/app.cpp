@@ -36,6 +36,15 @@ constexpr int STDERRWAITMS = 5000;
 // The runtime's own handler, for every other exception no one caught.
 std::terminate_handler runtime_terminate = nullptr;
 
+// An error that ends the game: the way out begun with 255, its line waited for a little, then the
+// exit steps. Takes no memory, for memory that ran out.
+[[noreturn]] void EndWithError(const char* line, size_t size) {
+  BeginExit(255);
+  std::fflush(stderr);
+  WriteStderr(line, size, LASTLINEMS);
+  ExitProcess(255);
+}
+
 // Memory that ran out where no load took it as its failure: one line, and the way out. Nothing
 // was unwound, so whatever the thrower held is held still: every exit step is bounded by the
 // deadline, which this begins.
@@ -56,9 +65,7 @@ std::terminate_handler runtime_terminate = nullptr;
   static const char line[] = "tiltball: out of memory\n";
   // The display is the main thread's to close; elsewhere the process can only end at once.
   if (!OnMainThread()) EndWithLine(line, sizeof line - 1);
-  BeginExit(255);
-  WriteStderr(line, sizeof line - 1, LASTLINEMS);
-  ExitProcess(255);
+  EndWithError(line, sizeof line - 1);
 }
 
 }  // namespace
@@ -97,8 +104,5 @@ void WriteError(const std::string& message) {
 }
 
 void RuntimeError(const std::string& message) {
-  BeginExit(255);
-  std::fflush(stderr);
-  WriteStderr(message.data(), message.size(), LASTLINEMS);
-  ExitProcess(255);
+  EndWithError(message.data(), message.size());
 }
