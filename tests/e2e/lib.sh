@@ -9,6 +9,8 @@ PROBE=${E2E_PROBE:?the e2e_probe tool}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tiltball-e2e.XXXXXX")
 XVFB_PID=
 GAME_PID=
+MUTE_PID=
+MUTE_SOCKET=
 STATUS=
 GROWN_FROM=
 # The bound of a timed row: the second the game promises for every way out, and as much again of
@@ -27,6 +29,7 @@ stop() {
 cleanup() {
   stop "$GAME_PID"
   stop "$XVFB_PID"
+  stop "$MUTE_PID"
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -97,6 +100,22 @@ running() {
   local state
   state=$(sed 's/.*) //' "/proc/$GAME_PID/stat" 2>/dev/null | cut -d' ' -f1)
   [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# start_mute SOCKET: a server at the unix socket SOCKET that takes every connection and never
+# answers (a display's or a sound server's); its process id in MUTE_PID, stopped by stop_mute.
+start_mute() {
+  MUTE_SOCKET=$1
+  "$PROBE" mute "$MUTE_SOCKET" &
+  MUTE_PID=$!
+  for _ in $(seq 100); do [ -S "$MUTE_SOCKET" ] && break; sleep 0.05; done
+  [ -S "$MUTE_SOCKET" ] || fail "the silent server at $MUTE_SOCKET did not start"
+}
+
+stop_mute() {
+  stop "$MUTE_PID"
+  MUTE_PID=
+  rm -f "$MUTE_SOCKET"
 }
 
 # A screenshot of the whole screen in $WORK/shot.xwd.

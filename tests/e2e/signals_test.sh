@@ -85,27 +85,19 @@ frozen_display "TERM with the X server frozen during play"
 
 # A display whose server takes the connection and never answers: the game waits in opening it,
 # and the first TERM ends it within a second.
-MUTE_PID=
-MUTE_SOCKET=
-trap 'stop "$MUTE_PID"; [ -z "$MUTE_SOCKET" ] || rm -f "$MUTE_SOCKET"; cleanup' EXIT
+trap 'stop_mute; cleanup' EXIT
 mkdir -p /tmp/.X11-unix
 for n in $(seq 150 199); do
   [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
 done
-MUTE_SOCKET=/tmp/.X11-unix/X$n
-"$PROBE" mute "$MUTE_SOCKET" &
-MUTE_PID=$!
-for _ in $(seq 100); do [ -S "$MUTE_SOCKET" ] && break; sleep 0.05; done
-[ -S "$MUTE_SOCKET" ] || fail "the silent display server did not start"
+start_mute "/tmp/.X11-unix/X$n"
 real_display=$DISPLAY
 DISPLAY=:$n spawn_game "$GAME_DIR"
 sleep 1
 running || fail "the game ended on a display that never answers"
 signal_ends TERM 143 "$WITHIN_MS" "TERM while a display that never answers opens"
 DISPLAY=$real_display
-stop "$MUTE_PID"
-MUTE_PID=
-rm -f "$MUTE_SOCKET"
+stop_mute
 echo "ok: TERM while a display that never answers opens ($TOOK ms)"
 
 # An audio device that takes 10 s to open (a slow driver search): TERM half a second into its
@@ -135,12 +127,7 @@ echo "ok: timeout -s TERM, 3 runs"
 # A sound server that takes the connection and never answers: the sound output's opening waits
 # in it for good, silencing standard error all along. Escape in play ends the game within a
 # second, and a faulty tile sheet with its one line.
-PULSE_PID=
-trap 'stop "$PULSE_PID"; cleanup' EXIT
-"$PROBE" mute "$WORK/pulse" &
-PULSE_PID=$!
-for _ in $(seq 100); do [ -S "$WORK/pulse" ] && break; sleep 0.05; done
-[ -S "$WORK/pulse" ] || fail "the silent sound server did not start"
+start_mute "$WORK/pulse"
 mute_sound() {
   WRAP="env SDL_AUDIODRIVER=pulseaudio PULSE_SERVER=unix:$WORK/pulse" spawn_game "$1"
   wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "silent sound server: no first intro"
@@ -159,6 +146,5 @@ ended 255 "a faulty tile sheet with a silent sound server"
 [ "$(cat "$WORK/err")" = "graphics/tileset2.png: not a picture this game can read" ] ||
   fail "a faulty tile sheet with a silent sound server: not its one line: $(cat "$WORK/err")"
 echo "ok: a faulty tile sheet with a silent sound server"
-stop "$PULSE_PID"
-PULSE_PID=
+stop_mute
 echo "PASS"
