@@ -22,6 +22,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# The preload's copy in the work folder: LD_PRELOAD splits its list at spaces.
+cp "$probe" "$work/startup_probe.so" && probe=$work/startup_probe.so
 
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "startup bench: $tool is not installed"; exit 0; }

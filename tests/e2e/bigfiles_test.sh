@@ -60,11 +60,12 @@ cp -r "$GAME_DIR" "$WORK/long"
 chmod -R a+rX "$WORK"
 no_memory() {
   local what=$1 peak
-  spawn_game "$WORK/long"
+  shift
+  spawn_game "$WORK/long" "" tiltball "$@"
   wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "$what: the first intro never showed"
   peak=$(awk '/^VmPeak:/ { print $2 }' "/proc/$GAME_PID/status")
   signal_ends TERM 143 "$WITHIN_MS" "$what: its first intro"
-  WRAP="${WRAP:-} prlimit --as=$(((peak + 150 * 1024) * 1024)) --" spawn_game "$WORK/long"
+  spawn_game "$WORK/long" "" tiltball "$@" prlimit --as=$(((peak + 150 * 1024) * 1024)) --
   wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "$what: the first intro never showed"
   key key space
   ended 255 "$what"
@@ -74,8 +75,9 @@ no_memory() {
 }
 no_memory "music without the memory it needs"
 if [ "$(id -u)" = 0 ]; then
-  WRAP="setpriv --reuid=65534 --regid=65534 --clear-groups prlimit --nproc=1: --" \
-    no_memory "music without the memory it needs, where no thread can be made"
+  nobody_reaches "$WORK/long/tiltball" "$WORK/long/SFX/music.ogg"
+  no_memory "music without the memory it needs, where no thread can be made" \
+    "${AS_NOBODY[@]}" prlimit --nproc=1: --
 else
   echo "skipped: no threads (only root can become nobody)"
 fi

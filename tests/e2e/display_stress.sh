@@ -33,7 +33,8 @@ lane() {
   for _ in $(seq "$count"); do
     start_x
     if [ "$slow_ms" -gt 0 ]; then
-      export LD_PRELOAD=$SLOW_X_SETUP SLOW_X_SETUP_MS=$slow_ms
+      LD_PRELOAD=$(shared "$SLOW_X_SETUP") || exit 1
+      export LD_PRELOAD SLOW_X_SETUP_MS=$slow_ms
     fi
     start_game
     unset LD_PRELOAD SLOW_X_SETUP_MS

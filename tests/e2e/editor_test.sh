@@ -118,7 +118,7 @@ wait_exit 30
 # TERM while a save waits in a slow disk's fsync: the game ends with 128 + the signal at its
 # deadline, with the temporary file removed and the map on disk the one saved before, whole. The
 # fsync is far longer than the deadline, so that the save cannot end first on a busy machine.
-SLOW=${SLOW_DISK:?the slow disk library}
+SLOW=$(shared "${SLOW_DISK:?the slow disk library}") || exit 1
 cp "$WORK/game/maps/1/map1.map" "$WORK/saved.map"
 editor_saving() {
   local what=$1
@@ -128,7 +128,7 @@ editor_saving() {
   click $((10 * 64 + 32)) $((4 * 64 + 32))
   key key 0
 }
-WRAP="env LD_PRELOAD=$SLOW SLOW_FSYNC_MS=5000" spawn_game "$WORK/game" "" "$(basename "$EDITOR")"
+spawn_game "$WORK/game" "" "$(basename "$EDITOR")" env LD_PRELOAD="$SLOW" SLOW_FSYNC_MS=5000
 editor_saving "slow disk"
 end=$((SECONDS + 30))
 until [ -n "$(find "$WORK/game/maps/1" -name '.map1.map.*')" ]; do
@@ -156,8 +156,9 @@ if [ "$(id -u)" = 0 ]; then
     chmod -R a+rX "$WORK"
     chmod 755 "$WORK/inplace/maps/1"
     chmod 666 "$WORK/inplace/maps/1/map1.map"
-    WRAP="env LD_PRELOAD=$SLOW $slow=2000 setpriv --reuid=65534 --regid=65534 --clear-groups" \
-      spawn_game "$WORK/inplace" "" "$(basename "$EDITOR")"
+    nobody_reaches "$SLOW" "$WORK/inplace/$(basename "$EDITOR")" "$WORK/inplace/maps/1/map1.map"
+    spawn_game "$WORK/inplace" "" "$(basename "$EDITOR")" \
+      env LD_PRELOAD="$SLOW" "$slow=2000" "${AS_NOBODY[@]}"
     editor_saving "$what"
     end=$((SECONDS + 30))
     # The write: the file cut to nothing, then written whole after 2 s. The fsync: the file

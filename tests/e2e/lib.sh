@@ -191,13 +191,15 @@ wait_exit() {
   GAME_PID=
 }
 
-# spawn_game DIR [CLOSED] [EXE]: the game of a folder (or another executable of it) run by the
-# probe, which writes its process id and, once it has ended, how; CLOSED lists the standard
-# streams (0 1 2) that the game starts without. Standard error goes to $ERR (default $WORK/err);
-# with FSIZE set the game starts under that file-size limit (ulimit -f, in KiB), and with WRAP set
-# that command line runs it.
+# spawn_game DIR [CLOSED] [EXE] [COMMAND...]: the game of a folder (or another executable of it)
+# run by the probe, which writes its process id and, once it has ended, how; CLOSED lists the
+# standard streams (0 1 2) that the game starts without. Standard error goes to $ERR (default
+# $WORK/err); with FSIZE set the game starts under that file-size limit (ulimit -f, in KiB). A
+# COMMAND (env, setpriv, prlimit, timeout, ...) runs the game: its words are passed as they are,
+# so a path among them may hold any character.
 spawn_game() {
   local dir=$1 closed=${2:-} exe=${3:-tiltball}
+  shift $(($# < 3 ? $# : 3))
   rm -f "$WORK/pid" "$WORK/end"
   (
     cd "$WORK" || exit 1
@@ -205,10 +207,34 @@ spawn_game() {
     for fd in $closed; do eval "exec $fd>&-"; done
     [ -z "${FSIZE:-}" ] || ulimit -f "$FSIZE"
     exec env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
-      "$PROBE" spawn "$WORK/pid" "$WORK/end" ${WRAP:-} "$dir/$exe"
+      "$PROBE" spawn "$WORK/pid" "$WORK/end" "$@" "$dir/$exe"
   ) &
   SPAWNER=$!
   started
+}
+
+# The command that runs what follows it as nobody (only root can).
+AS_NOBODY=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+
+# shared FILE: a copy of FILE in $WORK that every user may read, for a game run as another user
+# (a preload of the build folder, which may lie in a folder only its owner may enter); prints the
+# copy's path.
+shared() {
+  local copy=$WORK/shared/$(basename "$1")
+  mkdir -p "$WORK/shared"
+  cp "$1" "$copy" || fail "cannot copy $1"
+  chmod a+rx "$WORK" "$WORK/shared" "$copy"
+  printf '%s\n' "$copy"
+}
+
+# nobody_reaches PATH...: fails the row unless nobody may read each PATH (and enter the folders on
+# its way): whatever a game run as nobody loads must lie where nobody can reach it.
+nobody_reaches() {
+  local path
+  for path in "$@"; do
+    "${AS_NOBODY[@]}" test -r "$path" ||
+      fail "nobody cannot reach $path: copy it into the row's own folder first"
+  done
 }
 
 # started: waits for the probe to write the spawned game's process id.

@@ -71,11 +71,11 @@ lost_display "X server killed in the editor"
 # The X server killed at a set write of the game to it, at points spread over the first display's
 # opening (the connection's setup, SDL's video, the GL driver's requests, the window), whatever
 # the machine's speed: one line naming the display, and 255.
-LOSE_X=${LOSE_X:?the library that loses the X server}
+LOSE_X=$(shared "${LOSE_X:?the library that loses the X server}") || exit 1
 for at in 1 2 3 5 8 12 17 23 30 38 47 57 68 76 82 86 90 94 98 104; do
   start_x
   display=$DISPLAY
-  WRAP="env LD_PRELOAD=$LOSE_X LOSE_X_PID=$XVFB_PID LOSE_X_AT=$at" spawn_game "$GAME_DIR"
+  spawn_game "$GAME_DIR" "" tiltball env LD_PRELOAD="$LOSE_X" LOSE_X_PID="$XVFB_PID" LOSE_X_AT=$at
   ended 255 "the X server lost at write $at"
   wait "$XVFB_PID" 2>/dev/null
   XVFB_PID=

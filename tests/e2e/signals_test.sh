@@ -102,9 +102,9 @@ echo "ok: TERM while a display that never answers opens ($TOOK ms)"
 
 # An audio device that takes 10 s to open (a slow driver search): TERM half a second into its
 # opening ends the game within a second, the window destroyed first.
-SLOW_AUDIO=${SLOW_AUDIO:?the slow audio library}
+SLOW_AUDIO=$(shared "${SLOW_AUDIO:?the slow audio library}") || exit 1
 rm -f "$WORK/calls"
-WRAP="env LD_PRELOAD=$SLOW_AUDIO SLOW_AUDIO_MS=10000 SDL_CALLS=$WORK/calls" spawn_game "$GAME_DIR"
+spawn_game "$GAME_DIR" "" tiltball env LD_PRELOAD="$SLOW_AUDIO" SLOW_AUDIO_MS=10000 SDL_CALLS="$WORK/calls"
 wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "slow audio: the first intro never showed"
 sleep 0.5
 signal_ends TERM 143 "$WITHIN_MS" "TERM while the audio device opens"
@@ -116,8 +116,8 @@ echo "ok: TERM while the audio device opens ($TOOK ms)"
 # destroyed every time, and the status the first TERM's.
 for run in 1 2 3; do
   rm -f "$WORK/calls"
-  WRAP="env LD_PRELOAD=$SLOW_AUDIO SDL_CALLS=$WORK/calls timeout --preserve-status -s TERM 2" \
-    spawn_game "$GAME_DIR"
+  spawn_game "$GAME_DIR" "" tiltball \
+    env LD_PRELOAD="$SLOW_AUDIO" SDL_CALLS="$WORK/calls" timeout --preserve-status -s TERM 2
   ended 143 "timeout -s TERM, run $run"
   grep -qx SDL_DestroyWindow "$WORK/calls" ||
     fail "timeout -s TERM, run $run: the window was not destroyed"
@@ -129,7 +129,7 @@ echo "ok: timeout -s TERM, 3 runs"
 # second, and a faulty tile sheet with its one line.
 start_mute "$WORK/pulse"
 mute_sound() {
-  WRAP="env SDL_AUDIODRIVER=pulseaudio PULSE_SERVER=unix:$WORK/pulse" spawn_game "$1"
+  spawn_game "$1" "" tiltball env SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="unix:$WORK/pulse"
   wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "silent sound server: no first intro"
   key key space
 }

@@ -21,8 +21,8 @@ echo "ok: ulimit -f 8"
 if [ "$(id -u)" = 0 ]; then
   cp -r "$GAME_DIR" "$WORK/nothreads"
   chmod -R a+rX "$WORK"
-  WRAP="setpriv --reuid=65534 --regid=65534 --clear-groups prlimit --nproc=1: --" \
-    spawn_game "$WORK/nothreads"
+  nobody_reaches "$WORK/nothreads/tiltball" "$WORK/nothreads/maps/1/map1.map"
+  spawn_game "$WORK/nothreads" "" tiltball "${AS_NOBODY[@]}" prlimit --nproc=1: --
   wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "no threads: the first intro never showed"
   key key space
   wait_screen 60 play_on_screen || fail "no threads: the play display never showed"
