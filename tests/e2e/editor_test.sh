@@ -115,9 +115,9 @@ wait_exit 30
 "$CHECK" "$WORK/original.map" "$WORK/game/maps/1/map1.map" \
   auto 3 4 auto 4 4 auto 3 5 manual 8 6 $((PICK + 1)) || fail "the saved map is not what was painted"
 
-# TERM while a save waits in a slow disk's fsync: the game ends with 128 + the signal at its
-# deadline, with the temporary file removed and the map on disk the one saved before, whole. The
-# fsync is far longer than the deadline, so that the save cannot end first on a busy machine.
+# TERM while a save waits in a slow disk's fsync of a minute: the game ends with 128 + the signal
+# at its deadline, with the temporary file removed and the map on disk the one saved before,
+# whole; a game that waited for the save would take the minute.
 SLOW=$(shared "${SLOW_DISK:?the slow disk library}") || exit 1
 cp "$WORK/game/maps/1/map1.map" "$WORK/saved.map"
 editor_saving() {
@@ -128,7 +128,7 @@ editor_saving() {
   click $((10 * 64 + 32)) $((4 * 64 + 32))
   key key 0
 }
-spawn_game "$WORK/game" "" "$(basename "$EDITOR")" env LD_PRELOAD="$SLOW" SLOW_FSYNC_MS=5000
+spawn_game "$WORK/game" "" "$(basename "$EDITOR")" env LD_PRELOAD="$SLOW" SLOW_FSYNC_MS=60000
 editor_saving "slow disk"
 end=$((SECONDS + 30))
 until [ -n "$(find "$WORK/game/maps/1" -name '.map1.map.*')" ]; do

@@ -40,12 +40,13 @@ check INT 2 yes
 check QUIT 3 yes
 
 # The longest load: music of 25 minutes (a WAV under the Ogg's name, mostly a sparse file's
-# hole), 265 MB to read and decode. SIGTERM early in the load (the game holding 20 MB more than
-# during the intros) ends it mid-load, as at any other load step: within 0.1 s of the signal on
-# an idle machine, the way out (display closed, screen given back) included.
+# hole), 265 MB to read and decode, from a slow disk that takes 10 ms a read (40 s for the whole
+# file). SIGTERM early in the load (the game holding 20 MB more than during the intros) ends it
+# mid-load, as at any other load step: a game that waited for the load would take its 40 s.
+SLOW_DISK=$(shared "${SLOW_DISK:?the slow disk library}") || exit 1
 copy_game
 "$PROBE" silentwav "$WORK/game/SFX/music.ogg" 2 44100 $((25 * 60)) || fail "cannot write the WAV"
-spawn_game "$WORK/game"
+spawn_game "$WORK/game" "" tiltball env LD_PRELOAD="$SLOW_DISK" SLOW_READ_FILE=/music.ogg SLOW_READ_MS=10
 long_load 20000
 signal_ends TERM 143 "$WITHIN_MS" "TERM during the longest load"
 [ ! -s "$WORK/err" ] || fail "TERM during the longest load: standard error is not empty"
@@ -100,11 +101,11 @@ DISPLAY=$real_display
 stop_mute
 echo "ok: TERM while a display that never answers opens ($TOOK ms)"
 
-# An audio device that takes 10 s to open (a slow driver search): TERM half a second into its
-# opening ends the game within a second, the window destroyed first.
+# An audio device that takes a minute to open (a slow driver search): TERM half a second into its
+# opening ends the game within the bound, the window destroyed first.
 SLOW_AUDIO=$(shared "${SLOW_AUDIO:?the slow audio library}") || exit 1
 rm -f "$WORK/calls"
-spawn_game "$GAME_DIR" "" tiltball env LD_PRELOAD="$SLOW_AUDIO" SLOW_AUDIO_MS=10000 SDL_CALLS="$WORK/calls"
+spawn_game "$GAME_DIR" "" tiltball env LD_PRELOAD="$SLOW_AUDIO" SLOW_AUDIO_MS=60000 SDL_CALLS="$WORK/calls"
 wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "slow audio: the first intro never showed"
 sleep 0.5
 signal_ends TERM 143 "$WITHIN_MS" "TERM while the audio device opens"
