@@ -146,10 +146,16 @@ TEST(X11ConnectionGone, TellsAServerThatLeftFromOneThatIsQuiet) {
   }
 }
 
+// How the child's SIGSEGV comes: a fault (a write to a page that takes none), or sent by raise
+// (to the thread) or by kill (to the process), as another program sends it.
+enum Segv { FAULT, RAISED, KILLED };
+
 // For a death test's child: a connection to a socket where X servers listen, its server's end
-// closed when gone; then a fault (a write to a page that takes none) or a SIGSEGV sent, with a
-// handler of the child's own installed before the X handlers.
-[[noreturn]] void FaultBesideAnXConnection(const std::string& folder, bool gone, bool sent) {
+// closed when gone; then a SIGSEGV as segv says, with a handler of the child's own installed
+// before the X handlers, which are installed installs times (video started once or again).
+[[noreturn]] void FaultBesideAnXConnection(const std::string& folder, bool gone, Segv segv,
+                                           int installs) {
+  alarm(10);  // a handler that takes the fault again and again spins until here
   setenv("DISPLAY", ":9", 1);
   struct sigaction own {};
   own.sa_handler = [](int) {
@@ -157,7 +163,7 @@ TEST(X11ConnectionGone, TellsAServerThatLeftFromOneThatIsQuiet) {
     _exit(7);
   };
   sigaction(SIGSEGV, &own, nullptr);
-  SdlHandleX11Errors();
+  for (int i = 0; i < installs; i++) SdlHandleX11Errors();
   sockaddr_un at{};
   at.sun_family = AF_UNIX;
   std::snprintf(at.sun_path, sizeof at.sun_path, "%s/.X11-unix/X9", folder.c_str());
@@ -170,7 +176,9 @@ TEST(X11ConnectionGone, TellsAServerThatLeftFromOneThatIsQuiet) {
     close(accepted);
     close(server);
   }
-  if (sent) raise(SIGSEGV);
+  if (segv == RAISED) raise(SIGSEGV);
+  if (segv == KILLED) kill(getpid(), SIGSEGV);
+  if (segv != FAULT) _exit(95);  // the signal sent was swallowed
   void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   *static_cast<volatile char*>(page) = 1;
   _exit(97);
@@ -183,20 +191,26 @@ TEST(X11Fault, OnceTheXConnectionHasGoneIsTheLostDisplayAndAnyOtherIsLeftAsItWas
   ASSERT_EQ(mkdir((folder + "/.X11-unix").c_str(), 0700), 0);
   struct Case {
     const char* what;
-    bool gone, sent;
+    bool gone;
+    Segv segv;
+    int installs;
     int status;
     const char* said;
   } cases[] = {
-      {"a fault with the connection gone", true, false, 255,
+      {"a fault with the connection gone", true, FAULT, 1, 255,
        "^Lost the connection to the X display :9\n$"},
-      {"a fault with the connection open", false, false, 7, "^the earlier handler\n$"},
-      {"a SIGSEGV sent, not a fault", true, true, 7, "^the earlier handler\n$"},
+      {"a fault with the connection open", false, FAULT, 1, 7, "^the earlier handler\n$"},
+      {"a SIGSEGV raised, the connection gone", true, RAISED, 1, 7, "^the earlier handler\n$"},
+      {"a SIGSEGV sent by kill, the connection open", false, KILLED, 1, 7,
+       "^the earlier handler\n$"},
+      // The second start takes nothing of ours for the earlier action.
+      {"a fault with the handlers installed twice", false, FAULT, 2, 7, "^the earlier handler\n$"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     unlink((folder + "/.X11-unix/X9").c_str());
-    EXPECT_EXIT(FaultBesideAnXConnection(folder, c.gone, c.sent), testing::ExitedWithCode(c.status),
-                c.said);
+    EXPECT_EXIT(FaultBesideAnXConnection(folder, c.gone, c.segv, c.installs),
+                testing::ExitedWithCode(c.status), c.said);
   }
 }
 

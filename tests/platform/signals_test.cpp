@@ -1,8 +1,9 @@
 // signals_test.cpp -- the deadline ends the process even where the main thread cannot take the
-// signal or an exit step is stuck, and waits only for a write that must end whole; an end at once
-// keeps its status and runs no exit step; a write past the file-size limit fails rather than
-// killing the process; and a line for a standard error that takes nothing leaves the game to the
-// signal's normal way out.
+// signal or an exit step is stuck, is put off by no signal again, and waits only for a write that
+// must end whole; an end at once keeps its status and runs no exit step; a write past the
+// file-size limit fails rather than killing the process; and a line for a standard error that
+// takes nothing leaves the game to the signal's normal way out, with the status of the way out
+// that began first.
 #include "platform/signals.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -72,6 +74,20 @@ TEST(SignalDeadline, EndsAMainThreadThatCannotTakeTheSignalAndAnExitStepStuckInA
        []() -> int {
          OpenDisplay();
          raise(SIGTERM);
+         BlockInARead();
+         return 0;
+       },
+       128 + SIGTERM},
+      // As a supervisor that repeats its TERM: the way out has begun, and its deadline holds.
+      {"stuck in a call, the signal sent again and again",
+       []() -> int {
+         OpenDisplay();
+         std::thread([] {
+           for (;;) {
+             kill(getpid(), SIGTERM);
+             std::this_thread::sleep_for(std::chrono::milliseconds(DEADLINEMS / 2));
+           }
+         }).detach();
          BlockInARead();
          return 0;
        },
@@ -197,12 +213,30 @@ TEST(FileSizeLimit, AWritePastItFailsAndTheSaveLeavesNothingBehind) {
   EXPECT_EQ(files, 1);
 }
 
+// Sends SIGTERM once the main thread sleeps in a call (its state in /proc), as it first does
+// where a line waits for a standard error that takes nothing.
+void SignalOnceAsleep() {
+  const std::string state = "/proc/self/task/" + std::to_string(gettid()) + "/stat";
+  std::thread([state] {
+    for (;;) {
+      std::string line;
+      std::getline(std::ifstream(state), line);
+      const size_t name = line.rfind(')');  // "tid (name) S ..."
+      if (name != std::string::npos && line.compare(name, 3, ") S") == 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(getpid(), SIGTERM);
+  }).detach();
+}
+
 TEST(StderrThatTakesNothing, ASignalWhileALineWaitsTakesTheNormalWayOut) {
   // A failed save's line, which waits a few seconds for a pipe that takes nothing, and the line
-  // of an error that ends the game, which waits a fifth of a second.
+  // of an error that ends the game, which waits a fifth of a second. The first way out begun
+  // gives the status: an error's own begins before its line waits.
   struct Case {
     const char* what;
     int (*game)();
+    int status;
   } cases[] = {
       {"a failed save's line",
        []() -> int {
@@ -215,14 +249,24 @@ TEST(StderrThatTakesNothing, ASignalWhileALineWaitsTakesTheNormalWayOut) {
          WriteError("Couldn't write the map!\n");
          Say("went on");
          return 0;
-       }},
+       },
+       128 + SIGTERM},
       {"a fatal error's line, the signal first",
        []() -> int {
          OpenDisplay();
          FillStandardError();
          raise(SIGTERM);
          RuntimeError("Couldn't load the map!\n");
-       }},
+       },
+       128 + SIGTERM},
+      {"a fatal error's line, the signal while it waits",
+       []() -> int {
+         OpenDisplay();
+         FillStandardError();
+         SignalOnceAsleep();
+         RuntimeError("Couldn't load the map!\n");
+       },
+       255},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -232,7 +276,7 @@ TEST(StderrThatTakesNothing, ASignalWhileALineWaitsTakesTheNormalWayOut) {
           say_fd = dup(STDERR_FILENO);
           RunGame(c.game, Deadline::Held);
         },
-        testing::ExitedWithCode(128 + SIGTERM), "^display closed\n$");
+        testing::ExitedWithCode(c.status), "^display closed\n$");
   }
 }
 

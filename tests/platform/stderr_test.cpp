@@ -1,10 +1,13 @@
 // stderr_test.cpp -- standard error silenced on any thread (as while the audio drivers are
 // tried, for as long as a driver search takes) swallows the drivers' noise but never the game's
 // own lines, nor holds them up: a fatal error's, and the last line of a handler that ends the
-// process at once; once the last silence ends, descriptor 2 is standard error again.
+// process at once; once the last silence ends, descriptor 2 is standard error again; and no
+// program the game starts holds the copy that its lines go to.
 #include "platform/stderr.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -113,6 +116,43 @@ TEST(QuietStderr, ALineForAStandardErrorThatTakesNothingIsDroppedOnceItsWaitHasP
         std::_Exit(WriteStderr(line, sizeof line - 1, 50) ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
+}
+
+// For a death test's child: standard error a pipe, as `tiltball 2>&1 | tee log` makes it, and
+// the copy of it made by a silence (kept while a program starts, as a sound server started while
+// the audio drivers are tried) or by a line; then a shell started as such a program is. 0 when it
+// holds no descriptor onto the pipe but its standard streams: the pipe ends with the game.
+[[noreturn]] void StartAProgram(bool silenced) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0 || dup2(ends[1], STDERR_FILENO) != STDERR_FILENO) std::_Exit(98);
+  close(ends[1]);
+  char pipe_name[64] = "";
+  if (readlink("/proc/self/fd/2", pipe_name, sizeof pipe_name - 1) <= 0) std::_Exit(97);
+  std::unique_ptr<QuietStderr> quiet;
+  if (silenced)
+    quiet = std::make_unique<QuietStderr>();
+  else
+    WriteStderr("a line\n", 7, 0);
+  const pid_t program = fork();
+  if (program == 0) {
+    const char* const check =
+        "for fd in /proc/$$/fd/*; do"
+        "  case ${fd##*/} in 0|1|2) continue;; esac;"
+        "  [ \"$(readlink \"$fd\")\" != \"$1\" ] || exit 1;"
+        "done";
+    execl("/bin/sh", "sh", "-c", check, "sh", pipe_name, static_cast<char*>(nullptr));
+    _exit(96);
+  }
+  int status = 0;
+  if (program < 0 || waitpid(program, &status, 0) != program) std::_Exit(95);
+  std::_Exit(WIFEXITED(status) ? WEXITSTATUS(status) : 94);
+}
+
+TEST(QuietStderr, AProgramTheGameStartsHoldsNoCopyOfStandardError) {
+  for (bool silenced : {true, false}) {
+    SCOPED_TRACE(silenced ? "started while silenced" : "started once a line was written");
+    EXPECT_EXIT(StartAProgram(silenced), testing::ExitedWithCode(0), "");
+  }
 }
 
 }  // namespace
