@@ -297,26 +297,43 @@ TEST(Bank, ALinkPlantedAtAGuessableNameChangesNothingElse) {
 
 TEST(BankDeathTest, AFolderThatTakesNoNewFileGetsTheFileRewrittenInPlace) {
   TempDir dir;
-  WriteFile("maps/level.map", std::string(50, 'x'));
-  EXPECT_EXIT(
-      {
+  struct Case {
+    const char* what;
+    bool immutable;
+  } cases[] = {
+      {"a folder we may not write (EACCES)", false},
+      {"a folder marked immutable (EPERM)", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto lock = [&] {
+      if (c.immutable) {
+        RefuseNewFiles();
+      } else {
         LockFolder(dir.path(), "maps");
-        std::exit(SaveBank(Bytes("new level"), "maps/level.map") == 1 ? 0 : 1);
-      },
-      testing::ExitedWithCode(0), "");
-  EXPECT_EQ(ReadFile("maps/level.map"), "new level");
-  EXPECT_EQ(RegularFiles("maps"), 1);
-  // With no file there, nothing can be written at all.
-  chmod("maps", 0700);
-  std::filesystem::remove("maps/level.map");
-  EXPECT_EXIT(
-      {
-        LockFolder(dir.path(), "maps");
-        std::exit(SaveBank(Bytes("new level"), "maps/level.map"));
-      },
-      testing::ExitedWithCode(0), "");
-  chmod("maps", 0700);
-  EXPECT_FALSE(FileExists("maps/level.map"));
+      }
+    };
+    WriteFile("maps/level.map", std::string(50, 'x'));
+    EXPECT_EXIT(
+        {
+          lock();
+          std::exit(SaveBank(Bytes("new level"), "maps/level.map") == 1 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadFile("maps/level.map"), "new level");
+    EXPECT_EQ(RegularFiles("maps"), 1);
+    // With no file there, nothing can be written at all.
+    chmod("maps", 0700);
+    std::filesystem::remove("maps/level.map");
+    EXPECT_EXIT(
+        {
+          lock();
+          std::exit(SaveBank(Bytes("new level"), "maps/level.map"));
+        },
+        testing::ExitedWithCode(0), "");
+    chmod("maps", 0700);
+    EXPECT_FALSE(FileExists("maps/level.map"));
+  }
 }
 
 namespace {

@@ -1,8 +1,13 @@
-// mixer_test.cpp -- the mixer pulled offline: replacement, sums, volumes, loops, saturation and
-// sounds that outlive their channels.
+// mixer_test.cpp -- the mixer pulled offline: replacement, sums, volumes, loops, saturation,
+// sounds that outlive their channels and pulls that never wait for a play.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -206,6 +211,44 @@ TEST_F(MixerTest, AnEmptySoundOnABusyChannelStopsWhatItPlayed) {
       EXPECT_EQ(SoundMixer().Voices(), 0);
     }
   }
+}
+
+// A play that replaces a request not yet pulled lets go of its sound under the mixer's lock: here
+// the last hold of that sound keeps the lock until the pull is back, or for 10 s, ages past a pull
+// that does not wait. The pull meanwhile gives silence; the play is heard at the next.
+TEST(Mixer, APullNeverWaitsForAPlayThatHoldsTheLock) {
+  Mixer mixer;
+  std::mutex gate;
+  std::condition_variable changed;
+  bool letting_go = false, pulled = false, gave_up = false;
+  // The replaced sound's deleter, which the play runs under the lock.
+  const auto keep_the_lock = [&](const TSound* sound) {
+    std::unique_lock<std::mutex> hold(gate);
+    letting_go = true;
+    changed.notify_all();
+    gave_up = !changed.wait_for(hold, std::chrono::seconds(10), [&] { return pulled; });
+    delete sound;
+  };
+  std::shared_ptr<const TSound> replaced(new TSound{std::vector<int16_t>(100, 7), 1, false},
+                                         keep_the_lock);
+  mixer.Play(1, std::move(replaced), 1.0f);
+  std::thread main_thread([&] { mixer.Play(1, Flat(1000, 100), 1.0f); });
+  {
+    std::unique_lock<std::mutex> hold(gate);
+    EXPECT_TRUE(changed.wait_for(hold, std::chrono::seconds(10), [&] { return letting_go; }));
+  }
+  std::vector<int16_t> out(2 * 64, 12345);
+  mixer.Mix(out.data(), 64);
+  {
+    std::lock_guard<std::mutex> hold(gate);
+    pulled = true;
+  }
+  changed.notify_all();
+  main_thread.join();
+  EXPECT_FALSE(gave_up);
+  EXPECT_EQ(out, std::vector<int16_t>(2 * 64, 0));
+  mixer.Mix(out.data(), 64);
+  EXPECT_EQ(out, std::vector<int16_t>(2 * 64, 1000));
 }
 
 TEST_F(MixerTest, StoppedOutputDropsEverySound) {

@@ -504,7 +504,7 @@ using SoundReadDeathTest = SoundRead;
 
 // For a death test's child: books.ogg loaded by a worker and on the main thread under a limit of
 // 512 KiB on stacks, threads' own too. 0 when it loads on the worker and, on the main thread,
-// loads or is refused for its codebooks.
+// loads or is refused for its codebooks; the main thread's LoadError() on standard error, quoted.
 int LoadUnderASmallStack() {
   const rlimit small{rlim_t(512) << 10, RLIM_INFINITY};
   pthread_attr_t threads;
@@ -513,7 +513,10 @@ int LoadUnderASmallStack() {
   if (setrlimit(RLIMIT_STACK, &small) != 0 || pthread_setattr_default_np(&threads) != 0) return 3;
   SoundBatch batch({SoundFile{"books.ogg", 0, nullptr, ""}});
   if (!batch.Finish()[0].sound) return 1;
-  if (!LoadSound("books.ogg") && LoadError() != "has codebooks too large to decode") return 2;
+  SetLoadError("");
+  const bool loaded = bool(LoadSound("books.ogg"));
+  std::fprintf(stderr, "main thread: \"%s\"\n", LoadError().c_str());
+  if (!loaded && LoadError() != "has codebooks too large to decode") return 2;
   return 0;
 }
 
@@ -522,6 +525,25 @@ int LoadUnderASmallStack() {
 TEST_F(SoundReadDeathTest, ACodebookSortedOnTheStackFitsTheThreadThatDecodesIt) {
   WriteFile("books.ogg", OggOfCodebooks(1, 65536));
   EXPECT_EXIT(_exit(LoadUnderASmallStack()), testing::ExitedWithCode(0), "");
+}
+
+// Under that limit the main thread takes a book sorted on well under a tenth of its stack (2048
+// entries, 24 KiB) and refuses one sorted on several tenths (16384 entries, 192 KiB), which would
+// still fit; a worker decodes both.
+TEST_F(SoundReadDeathTest, OnTheMainThreadABookPastATenthOfTheStackIsRefused) {
+  struct Case {
+    long entries;
+    const char* why;  // on the main thread; "" when it loads
+  } cases[] = {
+      {2048, ""},
+      {16384, "has codebooks too large to decode"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.entries << " entries");
+    WriteFile("books.ogg", OggOfCodebooks(1, c.entries));
+    EXPECT_EXIT(_exit(LoadUnderASmallStack()), testing::ExitedWithCode(0),
+                std::string("main thread: \"") + c.why + "\"");
+  }
 }
 
 // Pages are read into libogg's memory as the walk goes: where none is to be had, the file is

@@ -1,16 +1,25 @@
 // tempdir.cpp -- temporary folders and small file helpers for tests.
 #include "tests/support/tempdir.h"
 
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 TempDir::TempDir(bool enter) {
   std::string pattern = (std::filesystem::temp_directory_path() / "tiltball-test-XXXXXX").string();
@@ -67,4 +76,36 @@ void LockFolder(const std::string& top, const std::string& folder) {
       std::_Exit(91);
   }
   if (chmod(folder.c_str(), 0500) != 0) std::_Exit(92);
+}
+
+void RefuseNewFiles() {
+  // The low word of a call's argument.
+  const auto arg = [](int i) {
+    const size_t low = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? 0 : 4;
+    return uint32_t(offsetof(seccomp_data, args) + 8 * size_t(i) + low);
+  };
+  std::vector<sock_filter> program;
+  // For each call: on its number with O_CREAT in its flags (argument `flags`; always when -1),
+  // EPERM; else on to the next.
+  const auto refuse = [&](uint32_t call, int flags) {
+    program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call, 0, uint8_t(flags < 0 ? 1 : 3)));
+    if (flags >= 0) {
+      program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, arg(flags)));
+      program.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, O_CREAT, 0, 1));
+    }
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
+  };
+  refuse(__NR_openat, 2);
+#ifdef __NR_open
+  refuse(__NR_open, 1);
+#endif
+#ifdef __NR_creat
+  refuse(__NR_creat, -1);
+#endif
+  program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 ||
+      prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) != 0)
+    std::_Exit(93);
 }

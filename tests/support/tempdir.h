@@ -33,3 +33,8 @@ void LimitFileSize(long bytes);
 // passes every folder mode, so as root the child first becomes nobody, everything under top
 // given to nobody. Ends the child with status 90 to 92 when it cannot.
 void LockFolder(const std::string& top, const std::string& folder);
+
+// For a death test's child: makes every open that would create a file fail with EPERM, as in a
+// folder marked immutable or append-only (a seccomp filter on O_CREAT), whoever the process is.
+// Ends the child with status 93 when it cannot.
+void RefuseNewFiles();
