@@ -16,7 +16,7 @@ GROWN_FROM=
 # The bound of a timed row, ten times the second the game promises for every way out: a machine
 # busy with other work (the suite's own parallel jobs among them) cannot hold a game that waits
 # for nothing as long. What a timed row puts in the game's way (a stuck call, a slow device, a
-# load made slow) lasts for good or at least 40 s, so a game that waits for it still fails the
+# load made slow) lasts for good or about a minute, so a game that waits for it still fails the
 # row. The time a way out takes is measured by bench/exits.sh, not here.
 WITHIN_MS=10000
 

@@ -40,13 +40,14 @@ check INT 2 yes
 check QUIT 3 yes
 
 # The longest load: music of 25 minutes (a WAV under the Ogg's name, mostly a sparse file's
-# hole), 265 MB to read and decode, from a slow disk that takes 10 ms a read (40 s for the whole
-# file). SIGTERM early in the load (the game holding 20 MB more than during the intros) ends it
-# mid-load, as at any other load step: a game that waited for the load would take its 40 s.
+# hole), 265 MB to read and decode, from a slow disk that takes 40 ms a read (about a minute for
+# the whole file). SIGTERM early in the load (the game holding 20 MB more than during the intros)
+# ends it mid-load, as at any other load step: a game that waited for the load would take the
+# minute.
 SLOW_DISK=$(shared "${SLOW_DISK:?the slow disk library}") || exit 1
 copy_game
 "$PROBE" silentwav "$WORK/game/SFX/music.ogg" 2 44100 $((25 * 60)) || fail "cannot write the WAV"
-spawn_game "$WORK/game" "" tiltball env LD_PRELOAD="$SLOW_DISK" SLOW_READ_FILE=/music.ogg SLOW_READ_MS=10
+spawn_game "$WORK/game" "" tiltball env LD_PRELOAD="$SLOW_DISK" SLOW_READ_FILE=/music.ogg SLOW_READ_MS=40
 long_load 20000
 signal_ends TERM 143 "$WITHIN_MS" "TERM during the longest load"
 [ ! -s "$WORK/err" ] || fail "TERM during the longest load: standard error is not empty"
