@@ -89,7 +89,7 @@ void RunApplication(int argc, char** argv, int (*gamemain)()) {
   std::string folder = ExecutableFolder(argc > 0 ? argv[0] : "");
   if (chdir(folder.c_str()) != 0)
     RuntimeError("tiltball: cannot enter the game's folder " + folder + "\n");
-  gamemain();
+  gamemain();  // its value is not the status: a game that returns has ended as it should
   ExitProcess(0);
 }
 

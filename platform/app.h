@@ -12,7 +12,8 @@ void OpenStandardStreams();
 // The C entry's work: opens the standard streams that are closed (above), handles the signals
 // that end the game and ignores SIGPIPE and SIGXFSZ (signals.h), makes the folder holding the
 // executable the working directory, then calls gamemain once. When it returns, the process ends
-// with status 0 (ExitProcess, signals.h); 255 when the folder cannot be entered. From here on,
+// with status 0 (ExitProcess, signals.h) whatever it returned, which is not looked at; 255 when
+// the folder cannot be entered. From here on,
 // memory that runs out where no load takes it as its failure ends the process with one line,
 // "tiltball: out of memory", and status 255.
 [[noreturn]] void RunApplication(int argc, char** argv, int (*gamemain)());

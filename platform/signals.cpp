@@ -139,6 +139,8 @@ void ExitProcess(int status) {
     EndGraphics();
     StopSoundOutput();
     CurrentBackend().Shutdown();
+    // What a library left in stdio's buffer, which _exit would drop (the game's own lines go
+    // past stdio: Print).
     std::fflush(stdout);
   }
   EndAtOnce();

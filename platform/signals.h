@@ -27,7 +27,9 @@
 // SIGXFSZ is ignored: a write past the file-size limit fails (EFBIG) like any other failed write.
 #pragma once
 
-// From the beginning of the way out to the end of the process, at most.
+// From the beginning of the way out to the deadline, which ends the process at once. It ends
+// later only while a save's call holds the end off (DeferEndAtOnce), and where no timer could be
+// made, alarm's whole second stands in.
 constexpr int DEADLINEMS = 500;
 
 // Once per process; later calls do nothing. The thread that calls it is the main thread. Makes

@@ -18,7 +18,8 @@ int Rand(int lo, int hi);
 // Sine of an angle given in degrees.
 double Sin(double degrees);
 
-// Writes text and CR LF to standard output and flushes at once. Never waits on the output and
-// never ends the game: a line that a full pipe or a stopped terminal cannot take at once, or
-// whose write fails (the pipe or terminal closed), is dropped.
+// Writes text and CR LF to standard output in one write of its own, past stdio, so that nothing
+// of it waits in a buffer. Never waits on the output and never ends the game: a line that a full
+// pipe or a stopped terminal cannot take at once, or whose write fails (the pipe or terminal
+// closed), is dropped.
 void Print(const std::string& text);

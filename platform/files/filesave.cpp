@@ -121,8 +121,9 @@ int SaveFile(const std::string& path, const uint8_t* data, size_t size) {
   const std::string folder = Folder(target);
   const std::string base =
       target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
-  // A process ended at once from here on (the deadline during a slow fsync, a lost display) leaves
-  // no temporary file behind; the file itself is the old one, whole.
+  // A process ended at once from here until the rename (the deadline during a slow fsync, a lost
+  // display) leaves no temporary file behind, and the file itself the old one, whole; once renamed,
+  // the file is the new one.
   std::string temp;
   DeferEndAtOnce();
   const int fd = CreateTemporary(folder, base, exists ? 0600 : 0666, temp);

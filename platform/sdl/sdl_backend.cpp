@@ -72,9 +72,10 @@ SdlBackend::~SdlBackend() {
   Shutdown();
 }
 
+// In the way out's order: the display, then the audio device.
 void SdlBackend::Shutdown() {
-  CloseAudio();
   CloseDisplay();
+  CloseAudio();
   if (SDL_WasInit(0) != 0) SDL_Quit();
   video_ = false;
 }
@@ -234,7 +235,8 @@ std::string SdlBackend::DisplayName() {
 }  // namespace
 
 void InstallSdlBackend() {
-  // The backend handles the signals itself: SDL's handlers would only queue quit requests.
+  // The platform's own handlers (signals.cpp) take the exit signals: SDL's would only queue quit
+  // requests.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   InstallBackend(std::make_unique<SdlBackend>());
 }
