@@ -100,7 +100,7 @@ void End() {
 void WriteError(const std::string& message) {
   std::fflush(stderr);
   // A signal that came while the line waited is taken with the rest of it dropped.
-  if (!WriteStderr(message.data(), message.size(), STDERRWAITMS)) TakeSignal();
+  if (!WriteStderr(message.data(), message.size(), STDERRWAITMS)) ExitIfSignalled();
 }
 
 void RuntimeError(const std::string& message) {

@@ -40,7 +40,7 @@ void SetGraphicsDriver(TGraphicsDriver* driver, int defaultflags) {
 }
 
 bool Graphics(int width, int height, int depth, int hz, int flags) {
-  TakeSignal();
+  ExitIfSignalled();
   EndGraphics();
   DisplayMode mode;
   mode.width = width;
@@ -77,7 +77,7 @@ void EndGraphics() {
 }
 
 void Flip(int sync) {
-  TakeSignal();
+  ExitIfSignalled();
   if (!display.open) return;
   CurrentBackend().Present(sync);
   // The audio device answers on a thread of its own while the game goes on; asked for once the

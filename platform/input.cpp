@@ -64,7 +64,7 @@ void Apply(const InputEvent& e) {
 }  // namespace
 
 void PollInput() {
-  TakeSignal();
+  ExitIfSignalled();
   pending.clear();
   CurrentBackend().TakeEvents(pending);
   for (const InputEvent& e : pending) Apply(e);

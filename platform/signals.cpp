@@ -117,12 +117,12 @@ bool ExitBegun() {
   return exit_status.load() >= 0;
 }
 
-void TakeSignal() {
+void ExitIfSignalled() {
   if (signal_due.load() && !steps_begun.load() && OnMainThread()) ExitProcess(exit_status.load());
 }
 
 bool SignalStops() {
-  TakeSignal();
+  ExitIfSignalled();
   return ExitBegun();
 }
 

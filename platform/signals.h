@@ -15,13 +15,13 @@
 // system calls that must not be cut short (a file rewritten in place, the making of a temporary
 // file) end first (DeferEndAtOnce): the level comes before the second.
 //
-// An exit signal is only noted by its handler; the main thread takes it at its next TakeSignal,
-// which every input query, Graphics, Flip and Delay make, and each step of a load (a block of a
-// file read, a stretch of a sound decoded, a band of a PNG's rows, a cell cut from a sheet), so
-// that even the longest load ends within milliseconds. Pictures are decoded on a thread of their
-// own (pictureload.h), since SDL's decoders have no such steps. A main thread that waits for other
-// threads takes it once they have had about 100 ms to give up (worker.h); those threads, in their
-// own steps, see SignalStops() and give up.
+// An exit signal is only noted by its handler; the main thread takes it at its next
+// ExitIfSignalled, which every input query, Graphics, Flip and Delay make, and each step of a load
+// (a block of a file read, a stretch of a sound decoded, a band of a PNG's rows, a cell cut from a
+// sheet), so that even the longest load ends within milliseconds. Pictures are decoded on a thread
+// of their own (pictureload.h), since SDL's decoders have no such steps. A main thread that waits
+// for other threads takes it once they have had about 100 ms to give up (worker.h); those threads,
+// in their own steps, see SignalStops() and give up.
 //
 // SIGPIPE is ignored: a write to a closed pipe or terminal fails by itself, and Print drops it.
 // SIGXFSZ is ignored: a write past the file-size limit fails (EFBIG) like any other failed write.
@@ -45,11 +45,11 @@ bool BeginExit(int status);
 // True once the way out has begun.
 bool ExitBegun();
 
-// On the main thread: when an exit signal began the way out, takes it (ExitProcess). Otherwise
-// does nothing.
-void TakeSignal();
+// On the main thread: when an exit signal began the way out, takes it (ExitProcess) and does not
+// return. Otherwise does nothing.
+void ExitIfSignalled();
 
-// For loads that work in steps, between two steps: TakeSignal, then true once the way out has
+// For loads that work in steps, between two steps: ExitIfSignalled, then true once the way out has
 // begun, so that the load gives up ("interrupted") rather than hold it up.
 bool SignalStops();
 

@@ -31,9 +31,9 @@ int MilliSecs() {
 }
 
 void Delay(int ms) {
-  TakeSignal();
+  ExitIfSignalled();
   if (ms > 0) CurrentBackend().Sleep(ms);
-  TakeSignal();
+  ExitIfSignalled();
 }
 
 void SeedRnd(int seed) {

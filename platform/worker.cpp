@@ -52,7 +52,7 @@ class Watch {
       begun_ = true;
       since_ = now;
     } else if (now - since_ >= GIVEUPTIME) {
-      TakeSignal();
+      ExitIfSignalled();
     }
   }
 

@@ -48,7 +48,7 @@ PictureLoad::~PictureLoad() {
 std::shared_ptr<TImage> PictureLoad::Take(std::string& why) {
   thread_.Wait();
   // A load that gave up for an exit signal ends the game here, not with its "interrupted".
-  TakeSignal();
+  ExitIfSignalled();
   if (undecoded_) {
     // SDL's decoders take no signal on the way: they run on a thread of their own too.
     thread_ = Worker([this] {
@@ -56,7 +56,7 @@ std::shared_ptr<TImage> PictureLoad::Take(std::string& why) {
       if (!image_) why_ = LoadError();
     });
     thread_.Wait();
-    TakeSignal();
+    ExitIfSignalled();
     undecoded_.reset();
   }
   why = why_;

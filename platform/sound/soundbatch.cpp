@@ -34,7 +34,7 @@ std::vector<SoundFile>& SoundBatch::Finish() {
   WaitForWorkers(workers_);
   workers_.clear();
   // Loads that gave up for an exit signal end the game here, not with their "interrupted".
-  TakeSignal();
+  ExitIfSignalled();
   // Loads side by side reach the total of decoded sound in no set order. From the first that
   // did, the files are loaded again one after the other, so that the one refused is the one that
   // takes the sounds past the total in their order.

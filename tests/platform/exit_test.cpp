@@ -141,7 +141,7 @@ int DecodeOnAWorker() {
     if (!decoded) ClosingBackend::Say(why.c_str());
   });
   worker.join();
-  TakeSignal();
+  ExitIfSignalled();
   ClosingBackend::Say("not taken");
   return 0;
 }

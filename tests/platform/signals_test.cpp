@@ -145,7 +145,7 @@ TEST(SignalDeadline, HoldsForAMainThreadThatComputesButWaitsForAWriteThatMustEnd
          raise(SIGTERM);
          ComputeFor(DEADLINEMS + 400);
          Say("computed");
-         TakeSignal();
+         ExitIfSignalled();
          return 0;
        },
        "^$"},
