@@ -121,7 +121,7 @@ void ExitIfSignalled() {
   if (signal_due.load() && !steps_begun.load() && OnMainThread()) ExitProcess(exit_status.load());
 }
 
-bool SignalStops() {
+bool WayOutStops() {
   ExitIfSignalled();
   return ExitBegun();
 }

@@ -21,7 +21,7 @@
 // sheet), so that even the longest load ends within milliseconds. Pictures are decoded on a thread
 // of their own (pictureload.h), since SDL's decoders have no such steps. A main thread that waits
 // for other threads takes it once they have had about 100 ms to give up (worker.h); those threads,
-// in their own steps, see SignalStops() and give up.
+// in their own steps, see WayOutStops() and give up.
 //
 // SIGPIPE is ignored: a write to a closed pipe or terminal fails by itself, and Print drops it.
 // SIGXFSZ is ignored: a write past the file-size limit fails (EFBIG) like any other failed write.
@@ -49,9 +49,10 @@ bool ExitBegun();
 // return. Otherwise does nothing.
 void ExitIfSignalled();
 
-// For loads that work in steps, between two steps: ExitIfSignalled, then true once the way out has
-// begun, so that the load gives up ("interrupted") rather than hold it up.
-bool SignalStops();
+// For loads that work in steps, between two steps: ExitIfSignalled, then true once any way out has
+// begun (a signal, main returning, an error), so that the load gives up ("interrupted") rather
+// than hold it up.
+bool WayOutStops();
 
 // The way out but the immediate ones: begins it with status (BeginExit), runs the exit steps in
 // this order, whatever order the services started in:

@@ -43,6 +43,6 @@ class Worker {
 // Waits until the work of every worker has ended. On the main thread (signals.h) the wait goes in
 // steps of a few milliseconds, and at each it lets the backend notice a display that has gone
 // (Backend::WatchDisplay); once an exit signal has come, the workers have up to about 100 ms to
-// give up (they see SignalStops()) before ExitIfSignalled ends the process, whether they have or
+// give up (they see WayOutStops()) before ExitIfSignalled ends the process, whether they have or
 // not. On any other thread, a plain wait.
 void WaitForWorkers(std::vector<Worker>& workers);

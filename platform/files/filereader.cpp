@@ -49,7 +49,7 @@ FileReader::~FileReader() {
 
 bool FileReader::Read(long long offset, uint8_t* to, size_t size) {
   while (size > 0) {
-    if (SignalStops()) {
+    if (WayOutStops()) {
       SetLoadError("interrupted");
       return false;
     }

@@ -127,7 +127,7 @@ std::shared_ptr<TImage> DecodeCells(const uint8_t* bytes, size_t size, int cellw
   const bool mask = !alpha && (image->flags & MASKEDIMAGE) != 0;
   image->pixmaps.reserve(size_t(count));
   for (int k = 0; k < count; k++) {
-    if (SignalStops()) {
+    if (WayOutStops()) {
       SetLoadError("interrupted");
       return nullptr;
     }

@@ -92,7 +92,7 @@ bool RunDecoder(png_structp png, png_infop info, Decoding* d) {
     (*d->rows)[y] = d->out->pixels.data() + size_t(y) * width * 4;
   for (int pass = 0; pass < passes; pass++) {
     for (png_uint_32 y = 0; y < height; y++) {
-      if (y % ROWSPERSTEP == 0 && SignalStops()) {
+      if (y % ROWSPERSTEP == 0 && WayOutStops()) {
         d->fault = "interrupted";
         return false;
       }

@@ -77,7 +77,7 @@ size_t ReadStream(void* to, size_t size, size_t count, void* stream) noexcept {
     if (size == 0) return 0;
     // Opening and decoding read a stretch at a time; a pending exit signal ends the stream
     // between two, so that libvorbisfile gives up at once (the source remembers why).
-    if (SignalStops()) source.Fail("interrupted");
+    if (WayOutStops()) source.Fail("interrupted");
     s.left -= static_cast<long long>(std::min<unsigned long long>(count, LLONG_MAX / size) * size);
     if (s.left < 0) source.Fail(MUCHREADING);
     const long long left = s.bytes.Size() - s.bytes.Tell();
@@ -335,7 +335,7 @@ bool Walk::Run(std::string& why) try {
       continue;
     }
     if (fed == source_.Size()) break;
-    if (SignalStops()) source_.Fail("interrupted");
+    if (WayOutStops()) source_.Fail("interrupted");
     const size_t step = size_t(std::min<long long>(STEPBYTES, source_.Size() - fed));
     char* buffer = ogg_sync_buffer(&sync_, long(step));
     if (!buffer) throw std::bad_alloc();
@@ -519,7 +519,7 @@ bool DecodeVorbis(ByteSource& source, DecodedSound& out, std::string& why) {
   const int bigendian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
   int link = -1;
   for (;;) {
-    if (SignalStops()) {
+    if (WayOutStops()) {
       why = "interrupted";
       return false;
     }

@@ -106,7 +106,7 @@ bool DecodeWAV(ByteSource& source, DecodedSound& out, std::string& why) {
   std::vector<int16_t> shorts(size_t(step) * channels);
   std::vector<float> floats(IsFloat(info.format) ? shorts.size() : 0);
   for (;;) {
-    if (SignalStops()) {
+    if (WayOutStops()) {
       why = "interrupted";
       return false;
     }
