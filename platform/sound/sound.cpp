@@ -31,7 +31,7 @@ uint64_t last_channel = 0;
 
 // Waits for the device's answer, taking an exit signal on the way (worker.h). Main thread only,
 // like every caller of the sound output.
-void Answered() {
+void WaitForAnswer() {
   opening.Wait();
 }
 
@@ -39,7 +39,7 @@ void Answered() {
 bool Heard() {
   const Output now = output.load(std::memory_order_acquire);
   if (now == Output::Silent && !mixer_cleared) {
-    Answered();
+    WaitForAnswer();
     SoundMixer().Clear();  // nothing pulls under silence
     mixer_cleared = true;
   }
@@ -99,14 +99,14 @@ void StartSoundOutput() {
 }
 
 void StopSoundOutput() {
-  Answered();
+  WaitForAnswer();
   if (output.load(std::memory_order_acquire) == Output::Device) CurrentBackend().CloseAudio();
   SoundMixer().Clear();
   output.store(Output::Off, std::memory_order_release);
 }
 
 bool SoundDevice() {
-  Answered();
+  WaitForAnswer();
   return output.load(std::memory_order_acquire) == Output::Device;
 }
 
