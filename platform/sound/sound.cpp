@@ -35,8 +35,9 @@ void WaitForAnswer() {
   opening.Wait();
 }
 
-// True when requests go to the mixer: it is pulled, or will be once the device answers.
-bool Heard() {
+// True when requests go to the mixer: it is pulled, or will be once the device answers. Once the
+// output has gone silent, first waits for the opening thread's end and clears the mixer.
+bool WaitIfSilentThenHeard() {
   const Output now = output.load(std::memory_order_acquire);
   if (now == Output::Silent && !mixer_cleared) {
     WaitForAnswer();
@@ -134,13 +135,13 @@ std::shared_ptr<TChannel> AllocChannel() {
 void SetChannelVolume(const std::shared_ptr<TChannel>& channel, float volume) {
   if (!channel) return;
   channel->volume = volume;
-  if (Heard()) SoundMixer().SetVolume(channel->id, volume);
+  if (WaitIfSilentThenHeard()) SoundMixer().SetVolume(channel->id, volume);
 }
 
 std::shared_ptr<TChannel> PlaySound(const std::shared_ptr<TSound>& sound,
                                     const std::shared_ptr<TChannel>& channel) {
   std::shared_ptr<TChannel> target = channel ? channel : AllocChannel();
   TellSoundWatcher(sound.get(), target.get());
-  if (Heard()) SoundMixer().Play(target->id, sound, target->volume);
+  if (WaitIfSilentThenHeard()) SoundMixer().Play(target->id, sound, target->volume);
   return target;
 }
