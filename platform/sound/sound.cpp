@@ -106,7 +106,7 @@ void StopSoundOutput() {
   output.store(Output::Off, std::memory_order_release);
 }
 
-bool SoundDevice() {
+bool WaitForSoundDevice() {
   WaitForAnswer();
   return output.load(std::memory_order_acquire) == Output::Device;
 }

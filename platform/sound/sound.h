@@ -63,4 +63,4 @@ void StartSoundOutput();
 void StopSoundOutput();
 // Waits for the device's answer: true while the sound output plays on an audio device, false
 // before it starts and when silent.
-bool SoundDevice();
+bool WaitForSoundDevice();

@@ -54,7 +54,7 @@ class EditorTest : public testing::Test {
     backend = b.get();
     InstallBackend(std::move(b));
     ASSERT_TRUE(GLGraphics(1024, 768, 32, 60));
-    SoundDevice();  // the sound output's opening thread ends before any death test forks
+    WaitForSoundDevice();  // the sound output's opening thread ends before any death test forks
     StubSheet();
     freshlevel();
     RestoreEditorStart();

@@ -27,7 +27,7 @@ class MixerTest : public ::testing::Test {
     backend.audio_device = true;
     StopSoundOutput();
     StartSoundOutput();
-    ASSERT_TRUE(SoundDevice());
+    ASSERT_TRUE(WaitForSoundDevice());
     ASSERT_EQ(backend.audio, &SoundMixer());
   }
   void TearDown() override { StopSoundOutput(); }
@@ -255,7 +255,7 @@ TEST_F(MixerTest, StoppedOutputDropsEverySound) {
   PlaySound(Flat(500, 1000, SOUNDLOOP));
   EXPECT_EQ(Pull(1)[0], 500);
   StopSoundOutput();
-  EXPECT_FALSE(SoundDevice());
+  EXPECT_FALSE(WaitForSoundDevice());
   EXPECT_EQ(Pull(4), std::vector<int16_t>(8, 0));
 }
 

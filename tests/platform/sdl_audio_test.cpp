@@ -39,7 +39,7 @@ TEST(SdlAudio, DiskDriverWritesTheSoundPlayedThroughTheWholeChain) {
   WriteFile("SFX/fx1.ogg", EncodeOgg(Tone(11025, 2, 22050, 441, 10000), 2, 22050));
   auto sound = LoadSound("SFX/fx1.ogg");
   ASSERT_TRUE(sound);
-  ASSERT_TRUE(SoundDevice());
+  ASSERT_TRUE(WaitForSoundDevice());
 
   const uint64_t before = SoundMixer().Mixed();
   PlaySound(sound);  // a fresh channel at full volume: the decoded samples, unchanged
@@ -66,7 +66,7 @@ TEST(SdlAudio, DeviceThatFailsToOpenGivesSilenceAndEverythingWorks) {
   WriteFile("SFX/music.ogg", EncodeOgg(Tone(4410, 1, 44100, 441, 8000), 1, 44100));
   auto music = LoadSound("SFX/music.ogg", SOUNDLOOP);
   ASSERT_TRUE(music);
-  EXPECT_FALSE(SoundDevice());
+  EXPECT_FALSE(WaitForSoundDevice());
   auto channel = AllocChannel();
   SetChannelVolume(channel, 0.3f);
   EXPECT_EQ(PlaySound(music, channel), channel);

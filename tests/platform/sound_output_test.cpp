@@ -28,7 +28,7 @@ TEST(SoundOutput, FirstLoadOpensTheDeviceWithTheMixer) {
   EXPECT_EQ(backend.audio, nullptr);
 
   EXPECT_EQ(LoadSound("missing.ogg"), nullptr);  // a failed load starts the output all the same
-  EXPECT_TRUE(SoundDevice());
+  EXPECT_TRUE(WaitForSoundDevice());
   EXPECT_EQ(backend.audio, &SoundMixer());
   std::vector<int16_t> out(8, 1);
   SoundMixer().Mix(out.data(), 4);
@@ -48,7 +48,7 @@ TEST(SoundOutput, WithoutADeviceEverySoundCallSucceedsInSilence) {
   WriteFile("SFX/music.ogg", EncodeOgg(Tone(4410, 2, 44100, 441, 8000), 2, 44100));
   auto music = LoadSound("SFX/music.ogg", SOUNDLOOP);
   ASSERT_TRUE(music);
-  EXPECT_FALSE(SoundDevice());
+  EXPECT_FALSE(WaitForSoundDevice());
 
   auto ballc = AllocChannel();
   SetChannelVolume(ballc, 0.15f);
@@ -126,7 +126,7 @@ TEST(SoundOutput, TheFirstFramePresentedStartsItWithoutWaitingForTheDevice) {
 
   // Once it answers, what was asked meanwhile is heard from its start.
   backend.Answer(true);
-  EXPECT_TRUE(SoundDevice());
+  EXPECT_TRUE(WaitForSoundDevice());
   EXPECT_EQ(backend.audio, &SoundMixer());
   std::vector<int16_t> out(8, 1);
   SoundMixer().Mix(out.data(), 4);
@@ -141,7 +141,7 @@ TEST(SoundOutput, WhatWasAskedWhileTheDeviceWasOpeningGoesNowhereUnderSilence) {
   backend.AwaitAsked();
   PlaySound(CreateSound({9000, 9000}, 1, 44100), AllocChannel());
   backend.Answer(false);
-  EXPECT_FALSE(SoundDevice());
+  EXPECT_FALSE(WaitForSoundDevice());
   PlaySound(CreateSound({9000}, 1, 44100));  // under silence: dropped, and the earlier one too
   std::vector<int16_t> out(4, 1);
   SoundMixer().Mix(out.data(), 2);

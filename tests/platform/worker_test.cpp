@@ -132,7 +132,7 @@ TEST_F(WorkerTest, WhereNoThreadCanBeMadeTheLoadsAndTheSoundOutputAreDoneOnTheCa
                 Check(files[0].sound && files[2].sound && files[2].sound->loop, "no sounds");
                 Check(!files[1].sound && files[1].why == "file is missing",
                       "a missing sound found");
-                Check(SoundDevice(), "no sound device");
+                Check(WaitForSoundDevice(), "no sound device");
                 Check(LoadError() == "untouched", "the caller's LoadError changed");
                 ThreadsAgain();
                 WatchedBackend::Say("loaded");

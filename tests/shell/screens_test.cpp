@@ -195,7 +195,7 @@ TEST_F(Screens, TheEndingNeedsSpaceDownAfterAFrameAndPressedSinceItOpened) {
   ASSERT_TRUE(GLGraphics(1024, 768, 32, 60, GRAPHICSBACKBUFFER | GRAPHICSDEPTHBUFFER));
   // The display started the sound output's opening thread; it ends before the fork, since a
   // child forked beside a live thread gets a leak checker's warning on its stderr.
-  SoundDevice();
+  WaitForSoundDevice();
   ShowMouse();
   // Space held since before the level's end; a tap between two tests; Escape.
   backend.KeyPress(0, KEYSPACE);
