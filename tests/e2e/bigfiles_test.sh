@@ -50,9 +50,16 @@ done
 
 # The ending read from a slow disk, a minute a read: TERM once its read has begun ends the game
 # within the bound; a game that waited for the load would take the minute.
+reading_ending() {
+  local fd
+  for fd in "/proc/$GAME_PID/fd/"*; do
+    [[ "$(readlink "$fd" 2>/dev/null)" == */Graphics/ending.png ]] && return 0
+  done
+  return 1
+}
 load_begun() {
   local end=$((SECONDS + 60))
-  until ls -l "/proc/$GAME_PID/fd" 2>/dev/null | grep -q '/Graphics/ending\.png$'; do
+  until reading_ending; do
     [ "$SECONDS" -lt "$end" ] || fail "the ending's read never began"
     running || fail "the game ended before the ending's read"
     sleep 0.02
