@@ -1,8 +1,8 @@
 // e2e_probe.cpp -- what the end-to-end scripts need measured or made: pixels and mean colours
 // of screenshots (xwd files) and pictures (PNG), whether a screenshot shows a picture drawn at
 // the screen's top-left corner or a line of debug text, flat map files, long silent sounds and
-// large pictures, the close request a window manager sends, and a display server that never
-// answers.
+// large pictures, the close request a window manager sends, a display server that never
+// answers, and when a program's first byte of output comes.
 //
 //   e2e_probe pixel FILE X Y            prints "R G B"
 //   e2e_probe mean FILE X Y W H         prints the region's mean "R G B"
@@ -22,6 +22,10 @@
 //   e2e_probe kill SIGNAL PID           sends the signal (a name: TERM, INT, HUP, QUIT, KILL,
 //                                       STOP, CONT) and prints when it did, "MS"
 //   e2e_probe now                       prints "MS", now
+//   e2e_probe firstbyte FIFO ATFILE COPY
+//                                       reads the named pipe FIFO until every writer has closed
+//                                       it, copying it to COPY; when its first byte comes,
+//                                       writes "MS" to ATFILE
 //   (MS: milliseconds of the monotonic clock, the same for every command)
 //   e2e_probe close NAME                sends the close request (WM_DELETE_WINDOW) to every
 //                                       top-level window named NAME that takes one; exit 0
@@ -35,6 +39,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -43,6 +48,7 @@
 
 #include <csignal>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -387,6 +393,28 @@ int main(int argc, char** argv) {
     std::printf("%lld\n", MonotonicMs());
     return 0;
   }
+  if (command == "firstbyte" && argc == 5) {
+    const int in = open(argv[2], O_RDONLY);
+    if (in < 0) Fail(std::string(argv[2]) + ": cannot be opened");
+    std::ofstream copy(argv[4], std::ios::binary);
+    bool first = true;
+    char block[4096];
+    for (;;) {
+      const ssize_t n = read(in, block, sizeof block);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      if (first) {
+        const long long at = MonotonicMs();
+        { std::ofstream(std::string(argv[3]) + ".new") << at << "\n"; }
+        std::rename((std::string(argv[3]) + ".new").c_str(), argv[3]);
+        first = false;
+      }
+      copy.write(block, n);
+      copy.flush();
+    }
+    close(in);
+    return copy ? 0 : 2;
+  }
   if (command == "close" && argc == 3) {
     return CloseWindows(argv[2]) > 0 ? 0 : 1;
   }
@@ -404,8 +432,8 @@ int main(int argc, char** argv) {
     for (;;) accept(server, nullptr, nullptr);  // kept open, never read or answered
   }
   std::fputs(
-      "usage: e2e_probe pixel|near|text|mean|shows|flatmap|silentwav|picture|spawn|kill|now|close|"
-      "keeps|mute ...\n",
+      "usage: e2e_probe pixel|near|text|mean|shows|flatmap|silentwav|picture|spawn|kill|now|"
+      "firstbyte|close|keeps|mute ...\n",
       stderr);
   return 2;
 }
