@@ -3,25 +3,10 @@
 // the window's destruction and SDL's shutdown are noted, a line each, in the file SDL_CALLS.
 #include <SDL.h>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
 
 #include "tests/e2e/preload_wait.h"
 
 namespace {
-
-void Note(const char* call) {
-  const char* path = std::getenv("SDL_CALLS");
-  if (!path) return;
-  const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  if (write(fd, call, std::strlen(call)) < 0 || write(fd, "\n", 1) < 0) {
-  }
-  close(fd);
-}
 
 template <typename Function>
 Function Real(const char* name) {
@@ -42,13 +27,13 @@ extern "C" SDL_AudioDeviceID SDL_OpenAudioDevice(const char* device, int iscaptu
 extern "C" void SDL_DestroyWindow(SDL_Window* window) {
   using Destroy = void (*)(SDL_Window*);
   static const Destroy real = Real<Destroy>("SDL_DestroyWindow");
-  Note("SDL_DestroyWindow");
+  NoteCall("SDL_DestroyWindow");
   real(window);
 }
 
 extern "C" void SDL_Quit(void) {
   using Quit = void (*)();
   static const Quit real = Real<Quit>("SDL_Quit");
-  Note("SDL_Quit");
+  NoteCall("SDL_Quit");
   real();
 }

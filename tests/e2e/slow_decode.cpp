@@ -5,42 +5,27 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
 
 #include "tests/e2e/preload_wait.h"
 
 namespace {
-
-void Note(const char* call) {
-  const char* path = std::getenv("SDL_CALLS");
-  if (!path) return;
-  const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return;
-  if (write(fd, call, std::strlen(call)) < 0 || write(fd, "\n", 1) < 0) {
-  }
-  close(fd);
-}
 
 using Decode = SDL_Surface* (*)(SDL_RWops*, int);
 using DecodeTGA = SDL_Surface* (*)(SDL_RWops*);
 
 }  // namespace
 
-extern "C" SDL_Surface* SDL_LoadBMP_RW(SDL_RWops* source, int close) {
+extern "C" SDL_Surface* SDL_LoadBMP_RW(SDL_RWops* source, int free_source) {
   static const Decode real = reinterpret_cast<Decode>(dlsym(RTLD_NEXT, "SDL_LoadBMP_RW"));
-  Note("SDL_LoadBMP_RW");
-  SDL_Surface* surface = real(source, close);
+  NoteCall("SDL_LoadBMP_RW");
+  SDL_Surface* surface = real(source, free_source);
   WaitAsAskedIn("SLOW_DECODE_MS");
   return surface;
 }
 
 extern "C" SDL_Surface* IMG_LoadTGA_RW(SDL_RWops* source) {
   static const DecodeTGA real = reinterpret_cast<DecodeTGA>(dlsym(RTLD_NEXT, "IMG_LoadTGA_RW"));
-  Note("IMG_LoadTGA_RW");
+  NoteCall("IMG_LoadTGA_RW");
   SDL_Surface* surface = real(source);
   WaitAsAskedIn("SLOW_DECODE_MS");
   return surface;
