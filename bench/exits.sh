@@ -75,19 +75,11 @@ to_ending() {
   key keyup Right
 }
 # The editor with a cell painted and 0 pressed: the save under way.
-editor_on_screen() {
-  text_at 40 40 255 255 255 "Height:   [SPACE] 1" && text_at 40 60 255 255 255 "Mode:     [CTRL]  Auto"
-}
 to_save() {
   wait_screen 30 shows "$GAME_DIR/Graphics/intro2.png" || fail "the editor's second intro never showed"
   key key space
-  wait_screen 30 editor_on_screen || fail "the editor never showed"
-  xdotool mousemove $((10 * 64 + 32)) $((4 * 64 + 32))
-  sleep 0.1
-  xdotool mousedown 1
-  sleep 0.25
-  xdotool mouseup 1
-  sleep 0.1
+  wait_screen 30 editor_on_screen "Mode:     [CTRL]  Auto" || fail "the editor never showed"
+  click $((10 * 64 + 32)) $((4 * 64 + 32))
   key key 0
 }
 # took STATUS WHAT START: waits for the game's end with STATUS; the time from START to its reap.
@@ -220,12 +212,8 @@ run_save() {
   cp "$WORK/editor.map" "$WORK/editor/maps/1/map1.map"
   spawn_game "$WORK/editor" "" "$EDITOR_EXE" env LD_PRELOAD="$SLOW_DISK" SLOW_FSYNC_MS=60000
   to_save
-  local end=$((SECONDS + 30))
-  until [ -n "$(find "$WORK/editor/maps/1" -name '.map1.map.*')" ]; do
-    [ "$SECONDS" -lt "$end" ] || fail "a slow save: 0 began no save"
-    running || fail "a slow save: the editor ended before saving"
-    sleep 0.02
-  done
+  temporary_made() { [ -n "$(find "$WORK/editor/maps/1" -name '.map1.map.*')" ]; }
+  game_until 30 "a slow save: 0 began no save" temporary_made
   # Well into its fsync.
   sleep 0.2
   signal_took TERM 143 "TERM during a slow save"
@@ -248,13 +236,9 @@ run_inplace() {
   spawn_game "$WORK/inplace" "" "$EDITOR_EXE" \
     env LD_PRELOAD="$SLOW_DISK" SLOW_WRITE_MS=2000 "${AS_NOBODY[@]}"
   to_save
-  local end=$((SECONDS + 30))
   # The file cut to nothing, then written whole after 2 s.
-  until [ "$(stat -c %s "$map")" -eq 0 ]; do
-    [ "$SECONDS" -lt "$end" ] || fail "a save in place: 0 began no save"
-    running || fail "a save in place: the editor ended before saving"
-    sleep 0.02
-  done
+  map_emptied() { [ "$(stat -c %s "$map")" -eq 0 ]; }
+  game_until 30 "a save in place: 0 began no save" map_emptied
   sleep 0.2
   signal_took TERM 143 "TERM during a save in place"
   [ "$(stat -c %s "$map")" -eq "$(stat -c %s "$WORK/editor.map")" ] ||

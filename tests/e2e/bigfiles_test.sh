@@ -57,14 +57,7 @@ reading_ending() {
   done
   return 1
 }
-load_begun() {
-  local end=$((SECONDS + 60))
-  until reading_ending; do
-    [ "$SECONDS" -lt "$end" ] || fail "the ending's read never began"
-    running || fail "the game ended before the ending's read"
-    sleep 0.02
-  done
-}
+load_begun() { game_until 60 "the ending's read never began" reading_ending; }
 to_ending "$WORK/png" env LD_PRELOAD="$SLOW_DISK" SLOW_READ_FILE=/Graphics/ending.png \
   SLOW_READ_MS=60000
 sleep 0.2
@@ -74,12 +67,7 @@ echo "ok: TERM while a 4096 x 4096 PNG ending is read from a slow disk ($TOOK ms
 # SDL decodes BMP and TGA pictures in one call that takes no signal: made to last a minute more,
 # it holds up no way out.
 sdl_decoding() {
-  local call=$1 end=$((SECONDS + 60))
-  until grep -qx "$call" "$WORK/calls" 2>/dev/null; do
-    [ "$SECONDS" -lt "$end" ] || fail "SDL never began to decode ($call)"
-    running || fail "the game ended before SDL's decode ($call)"
-    sleep 0.02
-  done
+  game_until 60 "SDL never began to decode ($1)" grep -qsx "$1" "$WORK/calls"
 }
 short_game "$WORK/tga"
 "$PROBE" picture tga "$WORK/tga/Graphics/ending.png" 4096 4096 || fail "cannot write the picture"

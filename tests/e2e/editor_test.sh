@@ -20,21 +20,10 @@ cp "$WORK/game/maps/1/map1.map" "$WORK/original.map"
 start_x
 start_game "$WORK/game" "$(basename "$EDITOR")"
 
-editor_on_screen() {
-  text_at 40 40 255 255 255 "Height:   [SPACE] 1" && text_at 40 60 255 255 255 "$1"
-}
 # A page cell's inner square in display pixels (51.2 to a cell): "x y w h".
 page_cell() {
   local k=$1
   echo "$(((k % 16) * 512 / 10 + 8)) $(((k / 16) * 512 / 10 + 8)) 36 36"
-}
-click() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.1
-  xdotool mousedown 1
-  sleep 0.25
-  xdotool mouseup 1
-  sleep 0.1
 }
 # T is read as held or not, once a frame: hold it long enough to be seen.
 press_t() {
@@ -130,12 +119,8 @@ editor_saving() {
 }
 spawn_game "$WORK/game" "" "$(basename "$EDITOR")" env LD_PRELOAD="$SLOW" SLOW_FSYNC_MS=60000
 editor_saving "slow disk"
-end=$((SECONDS + 30))
-until [ -n "$(find "$WORK/game/maps/1" -name '.map1.map.*')" ]; do
-  [ "$SECONDS" -lt "$end" ] || fail "slow disk: 0 began no save"
-  running || fail "slow disk: the editor ended before saving"
-  sleep 0.02
-done
+temporary_made() { [ -n "$(find "$WORK/game/maps/1" -name '.map1.map.*')" ]; }
+game_until 30 "slow disk: 0 began no save" temporary_made
 sleep 0.2
 signal_ends TERM 143 "$WITHIN_MS" "slow disk: TERM during the save"
 leftover=$(find "$WORK/game/maps/1" -name '.map1.map.*')
@@ -160,19 +145,14 @@ if [ "$(id -u)" = 0 ]; then
     spawn_game "$WORK/inplace" "" "$(basename "$EDITOR")" \
       env LD_PRELOAD="$SLOW" "$slow=2000" "${AS_NOBODY[@]}"
     editor_saving "$what"
-    end=$((SECONDS + 30))
     # The write: the file cut to nothing, then written whole after 2 s. The fsync: the file
     # already holds the new level.
     if [ $slow = SLOW_WRITE_MS ]; then
-      until [ "$(stat -c %s "$WORK/inplace/maps/1/map1.map")" -eq 0 ]; do
-        [ "$SECONDS" -lt "$end" ] || fail "$what: 0 began no save"
-        sleep 0.02
-      done
+      map_emptied() { [ "$(stat -c %s "$WORK/inplace/maps/1/map1.map")" -eq 0 ]; }
+      game_until 30 "$what: 0 began no save" map_emptied
     else
-      while cmp -s "$WORK/saved.map" "$WORK/inplace/maps/1/map1.map"; do
-        [ "$SECONDS" -lt "$end" ] || fail "$what: 0 began no save"
-        sleep 0.02
-      done
+      map_changed() { ! cmp -s "$WORK/saved.map" "$WORK/inplace/maps/1/map1.map"; }
+      game_until 30 "$what: 0 began no save" map_changed
     fi
     sleep 0.2
     send TERM "$GAME_PID"

@@ -182,6 +182,34 @@ key() {
   xdotool "$@"
 }
 
+# click X Y: the left button pressed and let go at a point, each step given time to be seen.
+click() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.1
+  xdotool mousedown 1
+  sleep 0.25
+  xdotool mouseup 1
+  sleep 0.1
+}
+
+# The editor, its paint height 1 and the mode line given.
+editor_on_screen() {
+  text_at 40 40 255 255 255 "Height:   [SPACE] 1" && text_at 40 60 255 255 255 "$1"
+}
+
+# game_until SECONDS WHAT COMMAND...: waits until the command succeeds, looking every 20 ms;
+# fails with WHAT when the time runs out or the spawned game ends first.
+game_until() {
+  local limit=$1 what=$2
+  shift 2
+  local end=$((SECONDS + limit))
+  until "$@"; do
+    running || fail "$what (the game ended first)"
+    [ "$SECONDS" -lt "$end" ] || fail "$what"
+    sleep 0.02
+  done
+}
+
 # Waits up to the given seconds for the game to end; its exit status in STATUS.
 wait_exit() {
   local limit=$1

@@ -52,7 +52,8 @@ SLOW_DISK=$(shared "${SLOW_DISK:?the slow disk library}") || exit 1
 copy_game
 "$PROBE" silentwav "$WORK/game/SFX/music.ogg" 2 44100 $((25 * 60)) || fail "cannot write the WAV"
 start_x
-spawn_game "$WORK/game" "" tiltball env LD_PRELOAD="$SLOW_DISK" SLOW_READ_FILE=/music.ogg SLOW_READ_MS=40
+spawn_game "$WORK/game" "" tiltball \
+  env LD_PRELOAD="$SLOW_DISK" SLOW_READ_FILE=/music.ogg SLOW_READ_MS=40
 wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "the first intro never showed"
 GROWN_FROM=$(resident)
 key key space

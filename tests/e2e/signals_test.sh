@@ -47,7 +47,8 @@ check QUIT 3 yes
 SLOW_DISK=$(shared "${SLOW_DISK:?the slow disk library}") || exit 1
 copy_game
 "$PROBE" silentwav "$WORK/game/SFX/music.ogg" 2 44100 $((25 * 60)) || fail "cannot write the WAV"
-spawn_game "$WORK/game" "" tiltball env LD_PRELOAD="$SLOW_DISK" SLOW_READ_FILE=/music.ogg SLOW_READ_MS=40
+spawn_game "$WORK/game" "" tiltball \
+  env LD_PRELOAD="$SLOW_DISK" SLOW_READ_FILE=/music.ogg SLOW_READ_MS=40
 long_load 20000
 signal_ends TERM 143 "$WITHIN_MS" "TERM during the longest load"
 [ ! -s "$WORK/err" ] || fail "TERM during the longest load: standard error is not empty"
@@ -106,7 +107,8 @@ echo "ok: TERM while a display that never answers opens ($TOOK ms)"
 # opening ends the game within the bound, the window destroyed first.
 SLOW_AUDIO=$(shared "${SLOW_AUDIO:?the slow audio library}") || exit 1
 rm -f "$WORK/calls"
-spawn_game "$GAME_DIR" "" tiltball env LD_PRELOAD="$SLOW_AUDIO" SLOW_AUDIO_MS=60000 SDL_CALLS="$WORK/calls"
+spawn_game "$GAME_DIR" "" tiltball \
+  env LD_PRELOAD="$SLOW_AUDIO" SLOW_AUDIO_MS=60000 SDL_CALLS="$WORK/calls"
 wait_screen 60 shows "$GAME_DIR/Graphics/intro.png" || fail "slow audio: the first intro never showed"
 sleep 0.5
 signal_ends TERM 143 "$WITHIN_MS" "TERM while the audio device opens"
